@@ -1,0 +1,60 @@
+// HTTP as the exchange needs it: a session, a connection to a server, a request on it, its
+// response's status, headers and body. Failures answer null or false and set the last error to
+// the internet error numbers of the Windows platform (error_code::kInternet...).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct InternetObject;
+using InternetHandle = InternetObject*;
+
+namespace internet {
+inline constexpr uint32_t kOpenTypeDirect = 1;
+inline constexpr uint16_t kInvalidPortNumber = 0;
+inline constexpr uint32_t kServiceHttp = 3;
+inline constexpr uint32_t kFlagReload = 0x80000000;
+inline constexpr uint32_t kFlagNoCacheWrite = 0x04000000;
+inline constexpr uint32_t kFlagNoAutoRedirect = 0x00200000;
+inline constexpr uint32_t kAddHeaderIfNew = 0x10000000;
+inline constexpr uint32_t kQueryStatusCode = 19;
+inline constexpr uint32_t kQueryRawHeadersCrlf = 22;
+}  // namespace internet
+
+InternetHandle OpenInternetSession(const char16_t* agent, uint32_t accessType,
+                                   const char16_t* proxyName, const char16_t* proxyBypass,
+                                   uint32_t flags);
+
+// `serverName` may end in ":PORT", which then replaces `port` (kInvalidPortNumber: 80).
+InternetHandle ConnectToServer(InternetHandle session, const char16_t* serverName, uint16_t port,
+                               const char16_t* userName, const char16_t* password,
+                               uint32_t service, uint32_t flags, uintptr_t context);
+
+InternetHandle OpenHttpRequest(InternetHandle connection, const char16_t* verb,
+                               const char16_t* objectName, const char16_t* version,
+                               const char16_t* referrer, const char16_t* const* acceptTypes,
+                               uint32_t flags, uintptr_t context);
+
+// `headers` is a block of lines each ended by CR LF; `length` -1 when it is zero-terminated.
+bool AddHttpRequestHeaders(InternetHandle request, const char16_t* headers, int32_t length,
+                           uint32_t modifiers);
+
+// Sends the request with `optional` as its body and waits for the response's headers.
+bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t headersLength,
+                     const void* optional, uint32_t optionalLength);
+
+// The status code (as decimal text) or the raw headers (status line first, every line ended by
+// CR LF, then an empty line), as UTF-16 text with a terminator. `bufferLength` holds the room in
+// bytes and receives the bytes written without the terminator; too little room fails with
+// kInsufficientBuffer and `bufferLength` receives the bytes needed, the terminator included.
+bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer,
+                   uint32_t* bufferLength, uint32_t* index);
+
+// Reads up to `bytesToRead` bytes of the response body; true with *bytesRead 0 at its end.
+bool ReadHttpResponse(InternetHandle request, void* buffer, uint32_t bytesToRead,
+                      uint32_t* bytesRead);
+
+bool CloseInternetHandle(InternetHandle handle);
+
+}  // namespace platform

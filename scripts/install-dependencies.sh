@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs, as root on Debian 12, the packages the build, the tests and the demo need; does
+# nothing when they are all present.
+set -eu
+packages="cmake make g++ pkg-config git ca-certificates \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev \
+  clang libclang-rt-14-dev curl time procps"
+missing=""
+for package in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $package"
+  fi
+done
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "missing packages:$missing (run as root to install them)" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi

@@ -1,0 +1,76 @@
+// What the tests of the program's state and requests share: a fresh folder for one test,
+// removed with everything in it when the test ends, a registry hive of the test's own, and a
+// string's text in a form the assertions print.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/posix/registry_hive.h"
+#include "text/string_value.h"
+
+namespace pelmorand::test_support {
+
+inline std::u16string Text(const StringValue& value) {
+  return std::u16string(value.View());
+}
+
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+      path_ = base / ("pelmorand-test-" + std::to_string(random()) + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_));
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // The folder as the program names it. Temporary paths are plain ASCII.
+  StringValue Folder() const { return Widen(path_.string()); }
+
+  std::filesystem::path File(const std::string& name) const { return path_ / name; }
+
+  void WriteBytes(const std::string& name, const std::string& bytes) const {
+    std::ofstream(File(name), std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  std::vector<uint8_t> ReadBytes(const std::string& name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static StringValue Widen(const std::string& ascii) {
+    const std::u16string wide(ascii.begin(), ascii.end());
+    return StringValue(wide.c_str());
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Points the registry at an empty hive of this test's own for as long as it lives.
+class TemporaryHive {
+ public:
+  TemporaryHive() { platform::UseRegistryHive(folder_.File("registry.db").string()); }
+  TemporaryHive(const TemporaryHive&) = delete;
+  TemporaryHive& operator=(const TemporaryHive&) = delete;
+  ~TemporaryHive() { platform::UseRegistryHive(""); }
+
+ private:
+  TemporaryFolder folder_;
+};
+
+}  // namespace pelmorand::test_support

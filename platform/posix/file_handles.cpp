@@ -1,0 +1,193 @@
+// Files are plain descriptors. Windows keeps readers and writers of one file apart by sharing
+// modes; here every reader holds a shared flock and every writer an exclusive one, both taken
+// without waiting, so a reader and a writer that use this layer find each other out
+// (kSharingViolation) while programs that take no locks are not hindered.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/posix/file_paths.h"
+#include "platform/posix/system_errors.h"
+
+namespace platform {
+namespace {
+
+bool IsDescriptorOpen(int descriptor) {
+  return fcntl(descriptor, F_GETFD) != -1;
+}
+
+std::optional<int> DescriptorOf(FileHandle file) {
+  if (file < 0 || file > INT_MAX) {
+    SetLastError(error_code::kInvalidHandle);
+    return std::nullopt;
+  }
+  return static_cast<int>(file);
+}
+
+// A descriptor that is open but not for this direction is EBADF to Linux and "access denied"
+// to Windows.
+void FailTransfer(int descriptor, int errnoValue, uint32_t faultCode) {
+  if (errnoValue == EBADF && IsDescriptorOpen(descriptor)) {
+    SetLastError(error_code::kAccessDenied);
+  } else if (errnoValue == EIO) {
+    SetLastError(faultCode);
+  } else {
+    posix::FailWithErrno(errnoValue);
+  }
+}
+
+// A lock another holder keeps is a sharing violation; a file system without flock leaves the
+// file unguarded rather than unusable.
+bool TakeLock(int descriptor, int operation) {
+  while (flock(descriptor, operation | LOCK_NB) != 0) {
+    if (errno == EINTR) {
+      continue;
+    }
+    return errno != EWOULDBLOCK;
+  }
+  return true;
+}
+
+FileHandle FailOpening(int descriptor, uint32_t code) {
+  close(descriptor);
+  SetLastError(code);
+  return kInvalidFileHandle;
+}
+
+}  // namespace
+
+FileHandle OpenFileForReading(const char16_t* path) {
+  const std::optional<std::string> native = posix::NativePath(path);
+  if (!native) {
+    return kInvalidFileHandle;
+  }
+  const int descriptor = open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) {
+    SetLastError(errno == ENOENT ? posix::MissingFileError(*native) : posix::ErrorForErrno(errno));
+    return kInvalidFileHandle;
+  }
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) {
+    return FailOpening(descriptor, posix::ErrorForErrno(errno));
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return FailOpening(descriptor, error_code::kAccessDenied);
+  }
+  if (!TakeLock(descriptor, LOCK_SH)) {
+    return FailOpening(descriptor, error_code::kSharingViolation);
+  }
+  return descriptor;
+}
+
+FileHandle CreateFileForWriting(const char16_t* path) {
+  const std::optional<std::string> native = posix::NativePath(path);
+  if (!native) {
+    return kInvalidFileHandle;
+  }
+  // Not O_TRUNC: the content may only go once the lock shows that nobody is reading it.
+  const int descriptor = open(native->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (descriptor < 0) {
+    SetLastError(errno == ENOENT ? error_code::kPathNotFound : posix::ErrorForErrno(errno));
+    return kInvalidFileHandle;
+  }
+  if (!TakeLock(descriptor, LOCK_EX)) {
+    return FailOpening(descriptor, error_code::kSharingViolation);
+  }
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) {
+    return FailOpening(descriptor, posix::ErrorForErrno(errno));
+  }
+  if (S_ISREG(status.st_mode) && status.st_size > 0 && ftruncate(descriptor, 0) != 0) {
+    return FailOpening(descriptor, posix::ErrorForErrno(errno));
+  }
+  return descriptor;
+}
+
+bool ReadFromFile(FileHandle file, void* buffer, uint32_t count, uint32_t* bytesRead) {
+  if (bytesRead != nullptr) {
+    *bytesRead = 0;
+  }
+  const std::optional<int> descriptor = DescriptorOf(file);
+  if (!descriptor) {
+    return false;
+  }
+  if (bytesRead == nullptr || (buffer == nullptr && count > 0)) {
+    return posix::FailWith(error_code::kInvalidParameter);
+  }
+  auto* bytes = static_cast<char*>(buffer);
+  while (*bytesRead < count) {
+    const ssize_t length = read(*descriptor, bytes + *bytesRead, count - *bytesRead);
+    if (length < 0 && errno == EINTR) {
+      continue;
+    }
+    if (length < 0) {
+      FailTransfer(*descriptor, errno, error_code::kReadFault);
+      return false;
+    }
+    if (length == 0) {
+      break;
+    }
+    *bytesRead += static_cast<uint32_t>(length);
+  }
+  return true;
+}
+
+bool WriteToFile(FileHandle file, const void* data, uint32_t count, uint32_t* bytesWritten) {
+  if (bytesWritten != nullptr) {
+    *bytesWritten = 0;
+  }
+  const std::optional<int> descriptor = DescriptorOf(file);
+  if (!descriptor) {
+    return false;
+  }
+  if (bytesWritten == nullptr || (data == nullptr && count > 0)) {
+    return posix::FailWith(error_code::kInvalidParameter);
+  }
+  const auto* bytes = static_cast<const char*>(data);
+  while (*bytesWritten < count) {
+    const ssize_t length = write(*descriptor, bytes + *bytesWritten, count - *bytesWritten);
+    if (length < 0 && errno == EINTR) {
+      continue;
+    }
+    if (length < 0) {
+      FailTransfer(*descriptor, errno, error_code::kWriteFault);
+      return false;
+    }
+    *bytesWritten += static_cast<uint32_t>(length);
+  }
+  return true;
+}
+
+bool FlushFileToDisk(FileHandle file) {
+  const std::optional<int> descriptor = DescriptorOf(file);
+  if (!descriptor) {
+    return false;
+  }
+  if (fsync(*descriptor) != 0) {
+    FailTransfer(*descriptor, errno, error_code::kWriteFault);
+    return false;
+  }
+  return true;
+}
+
+bool CloseFile(FileHandle file) {
+  const std::optional<int> descriptor = DescriptorOf(file);
+  if (!descriptor) {
+    return false;
+  }
+  // Linux releases the descriptor even when close reports EINTR, so it is never retried.
+  if (close(*descriptor) != 0 && errno != EINTR) {
+    return posix::FailWithErrno(errno);
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// The two fields the update server adds to its response headers: the session identifier
+// ("sessionId:") and the server code ("ServerMSG:"). Pure functions of the raw header text.
+#pragma once
+
+#include "text/string_value.h"
+
+namespace pelmorand {
+
+struct SessionIdentifierField {
+  // False when the headers hold no "sessionId:" at all: the server said nothing about the
+  // session, so the stored identifier stays as it is.
+  bool present = false;
+  StringValue identifier;
+};
+
+// The text between the character that follows "sessionId:" and the first "." after it. The "."
+// must stand on the marker's own line; otherwise the identifier is empty, so that nothing from a
+// later header line can become part of the cookie sent back.
+SessionIdentifierField ReadSessionIdentifier(const StringValue& rawHeaders);
+
+// Up to four characters from the second after "ServerMSG:", ending before the first "C" after
+// the marker; empty when no "C" follows, and empty when the headers hold no "ServerMSG:".
+StringValue ReadServerCode(const StringValue& rawHeaders);
+
+}  // namespace pelmorand

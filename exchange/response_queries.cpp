@@ -1,0 +1,94 @@
+#include "exchange/response_queries.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string_view>
+
+#include "platform/error.h"
+
+namespace pelmorand {
+namespace {
+
+constexpr uint32_t kStatusTextCharacters = 80;
+constexpr uint32_t kBodyReadSize = 256000;
+constexpr std::u16string_view kLocationMarker = u"Location: ";
+
+int32_t ParseDecimal(std::u16string_view text) {
+  size_t position = 0;
+  while (position < text.size() && (text[position] == u' ' || text[position] == u'\t')) {
+    ++position;
+  }
+  bool negative = false;
+  if (position < text.size() && (text[position] == u'-' || text[position] == u'+')) {
+    negative = text[position] == u'-';
+    ++position;
+  }
+  int64_t value = 0;
+  constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+  for (; position < text.size() && text[position] >= u'0' && text[position] <= u'9'; ++position) {
+    value = std::min(value * 10 + (text[position] - u'0'), kLimit);
+  }
+  value = negative ? -value : std::min<int64_t>(value, std::numeric_limits<int32_t>::max());
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+int32_t QueryStatusCode(platform::InternetHandle request) {
+  char16_t text[kStatusTextCharacters] = {};
+  uint32_t size = sizeof(text);
+  if (!platform::QueryHttpInfo(request, platform::internet::kQueryStatusCode, text, &size,
+                               nullptr)) {
+    return 0;
+  }
+  const size_t characters = std::min<size_t>(size / sizeof(char16_t), kStatusTextCharacters);
+  return ParseDecimal(std::u16string_view(text, characters));
+}
+
+StringValue QueryRawHeaders(platform::InternetHandle request) {
+  uint32_t size = 0;
+  if (platform::QueryHttpInfo(request, platform::internet::kQueryRawHeadersCrlf, nullptr, &size,
+                              nullptr)) {
+    return {};
+  }
+  StringValue headers;
+  // Zero-filled room a little beyond the size reported, so the text always ends in a zero.
+  char16_t* room = headers.GetBuffer(size / sizeof(char16_t));
+  if (room == nullptr || !platform::QueryHttpInfo(request, platform::internet::kQueryRawHeadersCrlf,
+                                                  room, &size, nullptr)) {
+    return {};
+  }
+  headers.ReleaseBuffer();
+  return headers;
+}
+
+std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders) {
+  const std::u16string_view headers = rawHeaders.View();
+  const size_t marker = headers.find(kLocationMarker);
+  if (marker == std::u16string_view::npos) {
+    return std::nullopt;
+  }
+  const size_t start = marker + kLocationMarker.size();
+  const size_t end = std::min(headers.find_first_of(u"\r\n", start), headers.size());
+  return rawHeaders.Mid(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
+}
+
+bool ReadResponseBody(platform::InternetHandle request, ResponseBytes& body) {
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBodyReadSize);
+  for (;;) {
+    uint32_t bytesRead = 0;
+    if (!platform::ReadHttpResponse(request, buffer.get(), kBodyReadSize, &bytesRead)) {
+      return false;
+    }
+    if (bytesRead == 0) {
+      return true;
+    }
+    if (!body.Append(buffer.get(), bytesRead)) {
+      platform::SetLastError(platform::error_code::kNotEnoughMemory);
+      return false;
+    }
+  }
+}
+
+}  // namespace pelmorand

@@ -1,0 +1,30 @@
+// What the exchange asks of a response: its status, its raw headers, where a redirect points,
+// and its body.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "exchange/code_page_text.h"
+#include "platform/internet.h"
+#include "text/string_value.h"
+
+namespace pelmorand {
+
+// The status text read as a decimal number; 0 when the status cannot be queried, which is
+// none of the statuses the exchange treats on their own.
+int32_t QueryStatusCode(platform::InternetHandle request);
+
+// Status line first, every line ended by CR LF; empty when they cannot be read.
+StringValue QueryRawHeaders(platform::InternetHandle request);
+
+// The rest of the line after the first "Location: " (exact case), without its line end;
+// nothing when the headers hold no such marker.
+std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders);
+
+// Every byte of the body, read in pieces of 256,000 bytes, until a read brings none. False
+// when a read fails, with the platform's last error set (kNotEnoughMemory for a body too
+// large to become a text).
+bool ReadResponseBody(platform::InternetHandle request, ResponseBytes& body);
+
+}  // namespace pelmorand

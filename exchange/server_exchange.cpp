@@ -1,0 +1,161 @@
+#include "exchange/server_exchange.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "exchange/code_page_text.h"
+#include "exchange/internet_handle_owner.h"
+#include "exchange/request_header_block.h"
+#include "exchange/response_interpretation.h"
+#include "exchange/response_queries.h"
+#include "exchange/session_identifier_store.h"
+#include "messages/messages.h"
+#include "platform/error.h"
+#include "platform/internet.h"
+
+namespace pelmorand {
+namespace {
+
+constexpr const char16_t* kUserAgent = u"Pelmorand";
+constexpr const char16_t* kVerb = u"POST";
+constexpr const char16_t* kVersion = u"HTTP/1.0";
+constexpr const char16_t* kAcceptTypes[] = {u"*/*", nullptr};
+constexpr uint32_t kRequestFlags = platform::internet::kFlagReload |
+                                   platform::internet::kFlagNoCacheWrite |
+                                   platform::internet::kFlagNoAutoRedirect;
+constexpr const char16_t* kBodyReadFailure = u"InternetReadFile Error";
+
+constexpr int32_t kStatusOk = 200;
+constexpr int32_t kStatusDenied = 401;
+
+bool IsRedirect(int32_t status) {
+  return status == 301 || status == 302 || status == 303;
+}
+
+const char16_t* TextOf(const StringValue& text) {
+  return text.Buffer() != nullptr ? text.Buffer() : u"";
+}
+
+// One exchange: its handles, held from their opening until they are closed, each exactly once;
+// whatever is still open is closed when the exchange ends, after any failure box is dismissed.
+class Exchange {
+ public:
+  Exchange(platform::WindowHandle owner, const char16_t* path, const StringValue& headerBlock,
+           const std::vector<char>& bodyBytes)
+      : owner_(owner), path_(path), headerBlock_(headerBlock), bodyBytes_(bodyBytes) {}
+
+  StringValue Run(const char16_t* host, const StringValue& storedIdentifier) {
+    session_.Reset(platform::OpenInternetSession(kUserAgent, platform::internet::kOpenTypeDirect,
+                                                 nullptr, nullptr, 0));
+    if (!session_) {
+      const uint32_t error = platform::LastError();
+      return Fail(error == platform::error_code::kInternetCannotConnect
+                      ? text_id::kCannotUpdate
+                      : text_id::kErrorOpeningConnection);
+    }
+    if (!Connect(host)) {
+      return Fail(text_id::kErrorWithServerUrl);
+    }
+    if (!OpenRequest()) {
+      return Fail(text_id::kErrorOpeningRequest);
+    }
+    if (!Send()) {
+      return Fail(text_id::kErrorSendingRequest);
+    }
+    int32_t status = QueryStatusCode(request_.Get());
+    if (status == kStatusDenied) {
+      return Fail(text_id::kAccessDenied);
+    }
+    if (IsRedirect(status)) {
+      const std::optional<StringValue> location =
+          FindRedirectLocation(QueryRawHeaders(request_.Get()));
+      if (!location) {
+        return Fail(text_id::kRedirectionWithoutLocation);
+      }
+      request_.Close();
+      connection_.Close();
+      if (!Connect(TextOf(*location))) {
+        return Fail(text_id::kErrorWithRedirectedUrl);
+      }
+      if (!OpenRequest()) {
+        return Fail(text_id::kErrorOpeningRequest);
+      }
+      if (!Send()) {
+        return Fail(text_id::kErrorSendingRequest);
+      }
+      status = QueryStatusCode(request_.Get());
+      if (status != kStatusOk) {
+        return Fail(text_id::kRedirectionWithoutLocation);
+      }
+    }
+    const ResponseVerdict verdict =
+        InterpretResponse(QueryRawHeaders(request_.Get()), status, storedIdentifier);
+    if (!verdict.proceed) {
+      return Fail(verdict.message);
+    }
+    ResponseBytes body;
+    if (!ReadResponseBody(request_.Get(), body)) {
+      return Fail(SingleTextMessage(kBodyReadFailure));
+    }
+    return body.TakeText();
+  }
+
+ private:
+  bool Connect(const char16_t* server) {
+    connection_.Reset(platform::ConnectToServer(session_.Get(), server,
+                                                platform::internet::kInvalidPortNumber, nullptr,
+                                                nullptr, platform::internet::kServiceHttp, 0, 0));
+    return static_cast<bool>(connection_);
+  }
+
+  bool OpenRequest() {
+    request_.Reset(platform::OpenHttpRequest(connection_.Get(), kVerb, path_, kVersion, nullptr,
+                                             kAcceptTypes, kRequestFlags, 0));
+    return static_cast<bool>(request_);
+  }
+
+  // Adding the headers may fail without harm to the exchange; sending may not.
+  bool Send() {
+    platform::AddHttpRequestHeaders(request_.Get(), TextOf(headerBlock_), -1,
+                                    platform::internet::kAddHeaderIfNew);
+    return platform::SendHttpRequest(request_.Get(), nullptr, 0, bodyBytes_.data(),
+                                     static_cast<uint32_t>(bodyBytes_.size()));
+  }
+
+  // The number shown is the last error of the step that failed, taken before loading the
+  // message's text can change it.
+  StringValue Fail(uint32_t textId) {
+    const uint32_t error = platform::LastError();
+    return Show(SingleTextMessage(LoadText(textId)), error);
+  }
+
+  StringValue Fail(const StringValue& message) { return Show(message, platform::LastError()); }
+
+  StringValue Show(const StringValue& message, uint32_t error) {
+    ShowExchangeFailure(owner_, message, static_cast<int32_t>(error));
+    return {};
+  }
+
+  platform::WindowHandle owner_;
+  const char16_t* path_;
+  const StringValue& headerBlock_;
+  const std::vector<char>& bodyBytes_;
+  // Declared in opening order, so that they are closed request first, session last.
+  InternetHandleOwner session_;
+  InternetHandleOwner connection_;
+  InternetHandleOwner request_;
+};
+
+}  // namespace
+
+StringValue ServerExchange(platform::WindowHandle owner, const char16_t* host, const char16_t* path,
+                           const StringValue& body) {
+  const StringValue storedIdentifier = ReadStoredSessionIdentifier();
+  const StringValue headerBlock = BuildRequestHeaderBlock(storedIdentifier);
+  const std::vector<char> bodyBytes = ToCodePageBytes(body);
+  Exchange exchange(owner, path, headerBlock, bodyBytes);
+  return exchange.Run(host, storedIdentifier);
+}
+
+}  // namespace pelmorand

@@ -28,6 +28,11 @@ inline constexpr uint32_t kNoUpdatesFound = 40100;
 inline constexpr uint32_t kCannotReadCities = 40102;
 }  // namespace text_id
 
+// Caption of every box of the exchange.
+inline constexpr char16_t kExchangeCaption[] = u"Pelmorand";
+// Room for the text shown, the terminator included.
+inline constexpr uint32_t kMessageRoom = 200;
+
 // The string-table text; empty when the table has none for `id`.
 StringValue LoadText(uint32_t id);
 
@@ -43,8 +48,7 @@ StringValue ServerCodeNotice(uint32_t textId, const StringValue& serverCode);
 StringValue FinalMessageText(const StringValue& message, int32_t number);
 
 // The exchange's failure box: the final text, caption "Pelmorand", exclamation icon.
-void ShowExchangeFailure(platform::WindowHandle owner, const StringValue& message,
-                         int32_t number);
+void ShowExchangeFailure(platform::WindowHandle owner, const StringValue& message, int32_t number);
 
 // The box shown when the city list file cannot be opened: text 40102, caption 40084, stop icon.
 void ShowCityListFailure(platform::WindowHandle owner);

@@ -1,0 +1,21 @@
+// Where the lock files of named mutexes live: ${XDG_RUNTIME_DIR:-/tmp}/pelmorand/<name>.lock.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::posix {
+
+// The folder, for the runtime folder `runtimeFolder` (the value of XDG_RUNTIME_DIR, or null).
+std::string InstanceLockFolder(const char* runtimeFolder);
+
+// The lock file of `name` in `folder`; nothing, with the last error kInvalidName, for a name that
+// cannot be a file name.
+std::optional<std::string> InstanceLockPath(const std::string& folder, std::u16string_view name);
+
+// Creates the folder (0700) when missing. Fails, with the last error set, when it is not a folder
+// of this user's, since anyone else could then take or fake the locks in it.
+bool PrepareInstanceLockFolder(const std::string& folder);
+
+}  // namespace platform::posix

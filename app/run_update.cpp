@@ -1,0 +1,60 @@
+#include "app/run_update.h"
+
+#include <string_view>
+
+#include "app/cursors.h"
+#include "app/update_dialog.h"
+#include "exchange/server_exchange.h"
+#include "request/request_builders.h"
+#include "state/data_file.h"
+#include "state/program_files.h"
+#include "state/registry_layout.h"
+
+namespace pelmorand {
+namespace {
+
+// The response up to its first zero character. A response without one is taken over as it is,
+// since it may be large.
+StringValue UpToFirstZero(StringValue response) {
+  const size_t firstZero = response.View().find(u'\0');
+  if (firstZero == std::u16string_view::npos) {
+    return response;
+  }
+  return response.Left(static_cast<uint32_t>(firstZero));
+}
+
+void RecordUpdateType(UpdateDialog& dialog, uint32_t updateType) {
+  dialog.Registry.WriteDword(registry_layout::kProductRoot, registry_layout::kProductKey,
+                             registry_layout::kUpdateTypeValue, updateType);
+}
+
+}  // namespace
+
+platform::LResult RunUpdate(UpdateDialog& dialog, platform::WParam, platform::LParam) {
+  const uint32_t storedType =
+      dialog.Registry.ReadDword(registry_layout::kProductRoot, registry_layout::kProductKey,
+                                registry_layout::kUpdateTypeValue);
+  dialog.AppVersion = kApplicationVersion;
+
+  const bool initialPath = storedType == 0;
+  const RequestContext context{dialog.Handle(),     dialog.Registry,   dialog.AppVersion,
+                               dialog.WorkAreaSize, dialog.ServerHost, dialog.ServerPath,
+                               ProgramFolder()};
+  const StringValue body =
+      initialPath ? BuildInitialRequest(context) : BuildCityUpdateRequest(context);
+
+  ShowWaitCursor();
+  const StringValue data =
+      UpToFirstZero(ServerExchange(dialog.Handle(), dialog.ServerHost, dialog.ServerPath, body));
+  if (data.Length() == 0) {
+    RecordUpdateType(dialog, initialPath ? update_type::kNoInitialData : update_type::kNoCityData);
+  } else if (WriteDataFile(data)) {
+    RecordUpdateType(dialog, update_type::kDataStored);
+  }
+  ClearCursor();
+
+  platform::DestroyWindowHandle(dialog.Handle());
+  return 0;
+}
+
+}  // namespace pelmorand

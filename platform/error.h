@@ -39,6 +39,7 @@ inline constexpr uint32_t kInternetConnectionAborted = 12030;
 inline constexpr uint32_t kInternetConnectionReset = 12031;
 inline constexpr uint32_t kHttpHeaderNotFound = 12150;
 inline constexpr uint32_t kHttpInvalidServerResponse = 12152;
+inline constexpr uint32_t kHttpHeaderAlreadyExists = 12155;
 }  // namespace error_code
 
 // Per thread, as the Windows platform keeps it.

@@ -1,0 +1,106 @@
+#include "platform/posix/internet_url.h"
+
+#include <charconv>
+#include <optional>
+
+namespace platform::http {
+namespace {
+
+constexpr uint16_t kDefaultHttpPort = 80;
+
+struct CurlTextFree {
+  void operator()(char* text) const { curl_free(text); }
+};
+using CurlText = std::unique_ptr<char, CurlTextFree>;
+
+std::optional<std::string> Part(CURLU& url, CURLUPart part) {
+  char* text = nullptr;
+  if (curl_url_get(&url, part, &text, 0) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  CurlText owned(text);
+  return std::string(owned.get());
+}
+
+struct Expected {
+  std::string host;
+  std::string port;
+  std::string path;
+};
+
+// libcurl turns the URL back into text and parses that text again before it connects, so the
+// parts are checked the same way: the text must give back exactly the parts that were set.
+bool ReadsBackAs(CURLU& url, const Expected& expected) {
+  const std::optional<std::string> text = Part(url, CURLUPART_URL);
+  CurlUrl parsed(curl_url());
+  if (!text || parsed == nullptr ||
+      curl_url_set(parsed.get(), CURLUPART_URL, text->c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) {
+    return false;
+  }
+  CURLU& reparsed = *parsed;
+  return Part(reparsed, CURLUPART_SCHEME) == "http" &&
+         Part(reparsed, CURLUPART_HOST) == expected.host &&
+         Part(reparsed, CURLUPART_PORT) == expected.port &&
+         Part(reparsed, CURLUPART_PATH) == expected.path && !Part(reparsed, CURLUPART_USER) &&
+         !Part(reparsed, CURLUPART_PASSWORD) && !Part(reparsed, CURLUPART_OPTIONS) &&
+         !Part(reparsed, CURLUPART_QUERY) && !Part(reparsed, CURLUPART_FRAGMENT);
+}
+
+// The port the server name ends in: nullopt when it names none, 0 when it names one that is out
+// of range.
+std::optional<uint16_t> PortSuffix(std::string_view serverName, std::string_view* host) {
+  const size_t colon = serverName.rfind(':');
+  if (colon == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view digits = serverName.substr(colon + 1);
+  unsigned int value = 0;
+  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || digits.size() > 5 || failure != std::errc() ||
+      end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  *host = serverName.substr(0, colon);
+  return value <= 65535 ? static_cast<uint16_t>(value) : 0;
+}
+
+}  // namespace
+
+CurlUrl ServerUrl(std::string_view serverName, uint16_t port) {
+  std::string_view host = serverName;
+  if (const std::optional<uint16_t> suffix = PortSuffix(serverName, &host)) {
+    if (*suffix == 0) {
+      return nullptr;
+    }
+    port = *suffix;
+  }
+  const Expected expected{std::string(host), std::to_string(port == 0 ? kDefaultHttpPort : port),
+                          "/"};
+  CurlUrl url(curl_url());
+  if (url == nullptr || curl_url_set(url.get(), CURLUPART_SCHEME, "http", 0) != CURLUE_OK ||
+      curl_url_set(url.get(), CURLUPART_HOST, expected.host.c_str(), 0) != CURLUE_OK ||
+      curl_url_set(url.get(), CURLUPART_PORT, expected.port.c_str(), 0) != CURLUE_OK ||
+      curl_url_set(url.get(), CURLUPART_PATH, expected.path.c_str(), 0) != CURLUE_OK ||
+      !ReadsBackAs(*url, expected)) {
+    return nullptr;
+  }
+  return url;
+}
+
+CurlUrl RequestUrl(CURLU& server, std::string_view objectName) {
+  std::string path(objectName);
+  if (path.empty() || path.front() != '/') {
+    path.insert(path.begin(), '/');
+  }
+  const std::optional<std::string> host = Part(server, CURLUPART_HOST);
+  const std::optional<std::string> port = Part(server, CURLUPART_PORT);
+  CurlUrl url(curl_url_dup(&server));
+  if (!host || !port || url == nullptr ||
+      curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK ||
+      !ReadsBackAs(*url, {*host, *port, path})) {
+    return nullptr;
+  }
+  return url;
+}
+
+}  // namespace platform::http

@@ -1,0 +1,15 @@
+# The platform's text services: the thread's last error and its texts, the program's module and
+# string table, and the ANSI code page.
+target_sources(pelmorand_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/code_page.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/last_error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_module.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/string_resources.cpp)
+target_link_libraries(pelmorand_platform PUBLIC pelmorand_resources)
+
+add_executable(platform_strings_tests
+  ${CMAKE_CURRENT_LIST_DIR}/tests/code_page_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/last_error_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/string_resources_tests.cpp)
+target_link_libraries(platform_strings_tests PRIVATE pelmorand_platform GTest::gtest_main)
+gtest_discover_tests(platform_strings_tests)

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/basic_types.h"
+#include "platform/error.h"
+#include "platform/string_resources.h"
+
+namespace platform {
+namespace {
+
+TEST(StringResources, CopiesTheTextWithItsTerminator) {
+  char16_t buffer[100];
+  int32_t copied = LoadStringResource(ProgramModule(), 40085, buffer, 100);
+  EXPECT_EQ(copied, 54);
+  EXPECT_EQ(std::u16string(buffer), u"Cannot Update.\n\nPlease check your Internet Connection.");
+}
+
+TEST(StringResources, NullInstanceIsTheProgramsModule) {
+  char16_t buffer[16];
+  EXPECT_EQ(LoadStringResource(nullptr, 40084, buffer, 16), 6);
+  EXPECT_EQ(std::u16string(buffer), u"Error!");
+}
+
+TEST(StringResources, LongTextIsCutToTheRoom) {
+  char16_t buffer[4] = {u'x', u'x', u'x', u'x'};
+  EXPECT_EQ(LoadStringResource(ProgramModule(), 40084, buffer, 4), 3);
+  EXPECT_EQ(std::u16string(buffer, 4), std::u16string(u"Err\0", 4));
+}
+
+TEST(StringResources, IdentifierWithoutTextGivesNothing) {
+  for (uint32_t id : {0u, 40083u, 40087u, 40097u, 40101u, 40103u}) {
+    SCOPED_TRACE(id);
+    char16_t buffer[8] = {u'x'};
+    SetLastError(error_code::kSuccess);
+    EXPECT_EQ(LoadStringResource(ProgramModule(), id, buffer, 8), 0);
+    EXPECT_EQ(buffer[0], u'\0');
+    EXPECT_EQ(LastError(), error_code::kResourceNameNotFound);
+  }
+}
+
+TEST(StringResources, NoRoomIsAnInvalidParameter) {
+  char16_t buffer[1] = {u'x'};
+  SetLastError(error_code::kSuccess);
+  EXPECT_EQ(LoadStringResource(ProgramModule(), 40084, buffer, 0), 0);
+  EXPECT_EQ(buffer[0], u'x');
+  EXPECT_EQ(LastError(), error_code::kInvalidParameter);
+}
+
+TEST(ProgramModule, IsOneModuleForTheWholeRun) {
+  EXPECT_NE(ProgramModule(), nullptr);
+  EXPECT_EQ(ProgramModule(), ProgramModule());
+}
+
+}  // namespace
+}  // namespace platform

@@ -107,6 +107,14 @@ class StringValue {
   int32_t NextToken(StringValue& source, const StringValue& delimiters);
 
  private:
+  // A piece of `count` characters taken as a text: it ends at a zero inside it, if there is one.
+  // A null piece is no text.
+  static StringValue FromPiece(const char16_t* piece, uint32_t count);
+  void AssignPiece(const char16_t* piece, uint32_t count);
+  void AppendPiece(const char16_t* piece, uint32_t count);
+  bool PointsIntoBuffer(const char16_t* text) const;
+  void ReleaseStorage();
+
   char16_t* buffer = nullptr;
   uint32_t length = 0;
   uint32_t capacity = 0;

@@ -1,0 +1,193 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <utility>
+
+#include "text/character_rules.h"
+#include "text/string_value.h"
+
+namespace pelmorand {
+namespace {
+
+// The largest count whose room (count + 16) a 32-bit capacity still holds.
+constexpr uint64_t kMaxCount = UINT32_MAX - 16;
+
+void MoveCharacters(char16_t* to, const char16_t* from, uint32_t count) {
+  if (count > 0) {
+    std::memmove(to, from, count * sizeof(char16_t));
+  }
+}
+
+}  // namespace
+
+StringValue::StringValue(const char16_t* text) {
+  Assign(text);
+}
+
+StringValue::StringValue(const StringValue& other) {
+  Assign(other);
+}
+
+StringValue::StringValue(StringValue&& other) noexcept
+    : buffer(std::exchange(other.buffer, nullptr)),
+      length(std::exchange(other.length, 0)),
+      capacity(std::exchange(other.capacity, 0)) {}
+
+StringValue& StringValue::operator=(const StringValue& other) {
+  Assign(other);
+  return *this;
+}
+
+StringValue& StringValue::operator=(StringValue&& other) noexcept {
+  if (this != &other) {
+    ReleaseStorage();
+    buffer = std::exchange(other.buffer, nullptr);
+    length = std::exchange(other.length, 0);
+    capacity = std::exchange(other.capacity, 0);
+  }
+  return *this;
+}
+
+StringValue::~StringValue() {
+  ReleaseStorage();
+}
+
+void StringValue::ReleaseStorage() {
+  delete[] buffer;
+  buffer = nullptr;
+  length = 0;
+  capacity = 0;
+}
+
+bool StringValue::PointsIntoBuffer(const char16_t* text) const {
+  return buffer != nullptr && std::less_equal<const char16_t*>()(buffer, text) &&
+         std::less<const char16_t*>()(text, buffer + capacity);
+}
+
+bool StringValue::Reserve(uint32_t count) {
+  if (count > kMaxCount) {
+    return false;
+  }
+  if (buffer != nullptr && capacity >= static_cast<uint64_t>(count) + 1) {
+    return true;
+  }
+  uint32_t newCapacity = count + 16;
+  // Value-initialised, so the whole new block is zero.
+  char16_t* block = new (std::nothrow) char16_t[newCapacity]();
+  if (block == nullptr) {
+    return false;
+  }
+  MoveCharacters(block, buffer, capacity);
+  delete[] buffer;
+  buffer = block;
+  capacity = newCapacity;
+  return true;
+}
+
+void StringValue::Assign(const char16_t* text) {
+  if (text == nullptr) {
+    ReleaseStorage();
+    return;
+  }
+  AssignPiece(text, text::TextLength(text));
+}
+
+void StringValue::Assign(const StringValue& other) {
+  // The other string's buffer taken as a text, but never read past its block.
+  AssignPiece(other.buffer, other.buffer == nullptr ? 0 : other.capacity);
+}
+
+void StringValue::AssignPiece(const char16_t* piece, uint32_t count) {
+  if (piece == nullptr) {
+    ReleaseStorage();
+    return;
+  }
+  uint32_t newLength = text::LengthWithin(piece, count);
+  // Growing copies the old block into the start of the new one, so a piece of this very buffer
+  // is found again at the same offset.
+  const bool aliased = PointsIntoBuffer(piece);
+  const ptrdiff_t offset = aliased ? piece - buffer : 0;
+  if (!Reserve(newLength)) {
+    return;
+  }
+  MoveCharacters(buffer, aliased ? buffer + offset : piece, newLength);
+  buffer[newLength] = u'\0';
+  length = newLength;
+}
+
+StringValue StringValue::FromPiece(const char16_t* piece, uint32_t count) {
+  StringValue result;
+  result.AssignPiece(piece, count);
+  return result;
+}
+
+char16_t* StringValue::GetBuffer(uint32_t count) {
+  if (count >= kMaxCount || !Reserve(count + 1)) {
+    return nullptr;
+  }
+  return buffer;
+}
+
+uint32_t StringValue::ReleaseBuffer(uint32_t newLength) {
+  if (buffer == nullptr || capacity == 0) {
+    return 0;
+  }
+  if (newLength == kAll) {
+    // Direct writes may have left no zero at all; the last place of the block then takes one.
+    newLength = text::LengthWithin(buffer, capacity);
+  }
+  length = std::min(newLength, capacity - 1);
+  buffer[length] = u'\0';
+  return length;
+}
+
+char16_t* StringValue::Append(const char16_t* text) {
+  if (text == nullptr) {
+    return buffer;
+  }
+  if (buffer == nullptr) {
+    Assign(text);
+    return buffer;
+  }
+  AppendPiece(text, text::TextLength(text));
+  return buffer;
+}
+
+void StringValue::AppendPiece(const char16_t* piece, uint32_t count) {
+  if (buffer == nullptr) {
+    AssignPiece(piece, count);
+    return;
+  }
+  uint32_t pieceLength = text::LengthWithin(piece, count);
+  // Appending goes after the first zero, which is at `length` unless direct writes moved it.
+  uint32_t end = text::LengthWithin(buffer, capacity);
+  uint64_t needed = static_cast<uint64_t>(std::max(length, end)) + pieceLength;
+  const bool aliased = PointsIntoBuffer(piece);
+  const ptrdiff_t offset = aliased ? piece - buffer : 0;
+  if (needed > kMaxCount || !Reserve(static_cast<uint32_t>(needed))) {
+    return;
+  }
+  MoveCharacters(buffer + end, aliased ? buffer + offset : piece, pieceLength);
+  buffer[end + pieceLength] = u'\0';
+  length = end + pieceLength;
+}
+
+char16_t* StringValue::AppendChar(char16_t ch) {
+  if (length + uint64_t{2} > kMaxCount || !Reserve(length + 2)) {
+    return buffer;
+  }
+  ++length;
+  buffer[length] = u'\0';
+  buffer[length - 1] = ch;
+  return buffer;
+}
+
+StringValue StringValue::Concat(const char16_t* text) const {
+  StringValue result(*this);
+  result.Append(text);
+  return result;
+}
+
+}  // namespace pelmorand

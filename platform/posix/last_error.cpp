@@ -48,6 +48,7 @@ constexpr ErrorText kErrorTexts[] = {
     {error_code::kInternetConnectionReset, u"The connection with the server was reset.\r\n"},
     {error_code::kHttpHeaderNotFound, u"The requested header was not found.\r\n"},
     {error_code::kHttpInvalidServerResponse, u"The server response could not be read.\r\n"},
+    {error_code::kHttpHeaderAlreadyExists, u"The header is already in the request.\r\n"},
 };
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST(SystemErrorText, EveryNumberTheLayerReportsHasOneLineEndedByCrLf) {
                             kInternetConnectionAborted,
                             kInternetConnectionReset,
                             kHttpHeaderNotFound,
-                            kHttpInvalidServerResponse};
+                            kHttpInvalidServerResponse,
+                            kHttpHeaderAlreadyExists};
   for (uint32_t code : codes) {
     SCOPED_TRACE(code);
     std::u16string text = SystemErrorText(code);

@@ -1,0 +1,62 @@
+#include "platform/message_box.h"
+
+#include <unistd.h>
+
+#include <mutex>
+#include <utility>
+
+#include "platform/error.h"
+#include "platform/posix/message_box_presenter.h"
+#include "platform/posix/text_encoding.h"
+#include "platform/windows.h"
+
+namespace platform {
+namespace {
+
+int32_t PresentOnStandardStreams(const posix::MessageBoxRequest& request) {
+  return posix::PresentOnTerminal(request, STDERR_FILENO, STDIN_FILENO);
+}
+
+struct PresenterSlot {
+  std::mutex mutex;
+  posix::MessageBoxPresenter presenter = PresentOnStandardStreams;
+};
+
+PresenterSlot& Slot() {
+  static PresenterSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+namespace posix {
+
+MessageBoxPresenter ReplaceMessageBoxPresenter(MessageBoxPresenter presenter) {
+  PresenterSlot& slot = Slot();
+  std::lock_guard lock(slot.mutex);
+  if (!presenter) {
+    presenter = PresentOnStandardStreams;
+  }
+  return std::exchange(slot.presenter, std::move(presenter));
+}
+
+}  // namespace posix
+
+int32_t ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t* caption,
+                       uint32_t flags) {
+  if (owner != nullptr && !IsWindowHandle(owner)) {
+    SetLastError(error_code::kInvalidWindowHandle);
+    return 0;
+  }
+  posix::MessageBoxPresenter presenter;
+  {
+    PresenterSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    presenter = slot.presenter;
+  }
+  const posix::MessageBoxRequest request{owner, text == nullptr ? u"" : text,
+                                         caption == nullptr ? u"" : caption, flags};
+  return presenter(request);
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// Who shows the message boxes of ShowMessageBox. Without a display the terminal does; another
+// presenter (a real dialog, or a test that records what would be shown) can take its place.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/basic_types.h"
+
+namespace platform::posix {
+
+struct MessageBoxRequest {
+  WindowHandle owner = nullptr;
+  std::u16string_view text;
+  std::u16string_view caption;
+  uint32_t flags = 0;
+};
+
+// Answers the button chosen, as ShowMessageBox does.
+using MessageBoxPresenter = std::function<int32_t(const MessageBoxRequest&)>;
+
+// Puts `presenter` in place and returns the one it replaces; an empty one puts the terminal's
+// back.
+MessageBoxPresenter ReplaceMessageBoxPresenter(MessageBoxPresenter presenter);
+
+// The terminal's presenter: writes the caption, ": ", the text and a line feed, in UTF-8, to
+// `output`; then, only when `input` is a terminal, waits there until Enter is pressed. OK.
+int32_t PresentOnTerminal(const MessageBoxRequest& request, int output, int input);
+
+}  // namespace platform::posix

@@ -61,6 +61,11 @@ ScriptedReply& ScriptedReply::Reset() {
   return *this;
 }
 
+ScriptedReply& ScriptedReply::Hold(std::shared_future<void> release) {
+  steps_.push_back({Step::Kind::kHold, {}, {}, std::move(release)});
+  return *this;
+}
+
 std::string HttpResponse(std::string_view statusLine, const std::vector<std::string>& headerLines,
                          std::string_view body) {
   std::string bytes(statusLine);
@@ -149,6 +154,17 @@ bool ScriptedHttpServer::StopRequested(int timeoutMs) const {
   }
 }
 
+// True once `release` is ready; false as soon as the server is asked to stop.
+bool ScriptedHttpServer::WaitForRelease(const std::shared_future<void>& release) const {
+  constexpr int kCheckEveryMs = 5;
+  while (release.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (StopRequested(kCheckEveryMs)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void ScriptedHttpServer::Serve() {
   size_t next = 0;
   while (WaitUntilReady(listener_, POLLIN)) {
@@ -176,6 +192,9 @@ void ScriptedHttpServer::Answer(int client, const ScriptedReply* reply) {
         break;
       case ScriptedReply::Step::Kind::kStall:
         open = !StopRequested(static_cast<int>(step.duration.count()));
+        break;
+      case ScriptedReply::Step::Kind::kHold:
+        open = WaitForRelease(step.release);
         break;
       case ScriptedReply::Step::Kind::kReset: {
         const linger abort{1, 0};

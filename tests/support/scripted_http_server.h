@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,12 +22,16 @@ class ScriptedReply {
   ScriptedReply& Stall(std::chrono::milliseconds duration);
   // Closes with a TCP reset (SO_LINGER 0); later steps are not carried out.
   ScriptedReply& Reset();
+  // Waits until `release` is ready, however long that takes, so that a test can keep a client
+  // inside its exchange for exactly as long as it needs it there.
+  ScriptedReply& Hold(std::shared_future<void> release);
 
   struct Step {
-    enum class Kind { kSend, kStall, kReset };
+    enum class Kind { kSend, kStall, kReset, kHold };
     Kind kind;
     std::string bytes;
     std::chrono::milliseconds duration{0};
+    std::shared_future<void> release{};
   };
   const std::vector<Step>& Steps() const { return steps_; }
 
@@ -65,6 +70,7 @@ class ScriptedHttpServer {
   void Answer(int client, const ScriptedReply* reply);
   bool WaitUntilReady(int fd, short events) const;
   bool StopRequested(int timeoutMs) const;
+  bool WaitForRelease(const std::shared_future<void>& release) const;
   ReceivedRequest ReadRequest(int client) const;
   bool SendAll(int client, std::string_view bytes) const;
 

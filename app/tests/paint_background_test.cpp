@@ -1,0 +1,94 @@
+#include "app/paint_background.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/update_dialog.h"
+#include "platform/drawing.h"
+
+namespace pelmorand {
+namespace {
+
+constexpr platform::Colour kUnpainted = 0;
+
+// The colour of the band painted in step s (1 for the lowest band, 30 for the top one).
+platform::Colour BandColour(int step) {
+  return platform::MakeColour(static_cast<uint8_t>(84 + step), static_cast<uint8_t>(120 + step),
+                              static_cast<uint8_t>(150 + step));
+}
+
+struct GradientCase {
+  const char* workArea;  // as PELMORAND_WORK_AREA takes it: left,top,right,bottom
+  int32_t width;
+  int32_t height;
+  // The band step that shows in each row, top row first.
+  std::vector<int> rowSteps;
+};
+
+std::vector<int> RowsOfATallArea() {
+  // Bands of 11 rows whose tops are 10 rows apart: the top band keeps rows 0 to 10, every
+  // later run of ten rows is one step darker, down to the lowest band in rows 291 to 299.
+  std::vector<int> steps = {30};
+  for (int step = 30; step >= 1; --step) {
+    for (int row = 0; row < 10; ++row) {
+      steps.push_back(step);
+    }
+  }
+  steps.pop_back();
+  return steps;
+}
+
+class PaintBackgroundTest : public ::testing::TestWithParam<GradientCase> {
+ protected:
+  void TearDown() override { unsetenv("PELMORAND_WORK_AREA"); }
+};
+
+TEST_P(PaintBackgroundTest, PaintsEveryRowOfTheWorkAreaWithTheUpperBandWinning) {
+  const GradientCase& gradient = GetParam();
+  ASSERT_EQ(gradient.rowSteps.size(),
+            static_cast<size_t>(gradient.height == 0 ? 1 : gradient.height));
+  setenv("PELMORAND_WORK_AREA", gradient.workArea, 1);
+  // A surface larger than the work area shows that the bands are sized from the work area.
+  const int32_t surfaceWidth = gradient.width + 7;
+  const int32_t surfaceHeight = gradient.height + 5;
+  platform::DeviceContext context =
+      platform::CreateMemoryDeviceContext(surfaceWidth, surfaceHeight);
+  ASSERT_NE(context, nullptr);
+  UpdateDialog dialog;
+
+  EXPECT_EQ(PaintBackground(dialog, context), 0);
+
+  EXPECT_EQ(platform::PixelAt(context, 0, 0), platform::MakeColour(114, 150, 180));
+  if (gradient.height > 0) {
+    EXPECT_EQ(platform::PixelAt(context, 0, gradient.height - 1),
+              platform::MakeColour(85, 121, 151));
+  }
+  EXPECT_EQ(dialog.WorkAreaSize.width, gradient.width);
+  EXPECT_EQ(dialog.WorkAreaSize.height, gradient.height);
+  for (int32_t y = 0; y < surfaceHeight; ++y) {
+    for (int32_t x = 0; x < surfaceWidth; ++x) {
+      const bool insideBands =
+          x < gradient.width && y < static_cast<int32_t>(gradient.rowSteps.size());
+      const platform::Colour expected = insideBands ? BandColour(gradient.rowSteps[y]) : kUnpainted;
+      ASSERT_EQ(platform::PixelAt(context, x, y), expected) << "x " << x << ", y " << y;
+    }
+  }
+  platform::DeleteDeviceContext(context);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkAreas, PaintBackgroundTest,
+    ::testing::Values(
+        // 240 x 300 below a 26-pixel bar: the offset does not move the bands.
+        GradientCase{"0,26,240,326", 240, 300, RowsOfATallArea()},
+        // 20 rows: every band is one row, tops 19, 18, 18, 17, 16, 16, 15, ... 1, 0, 0.
+        GradientCase{"0,0,176,20", 176, 20, {30, 28, 27, 25, 24, 22, 21, 19, 18, 16,
+                                             15, 13, 12, 10, 9,  7,  6,  4,  3,  1}},
+        // No height: all thirty bands are the top row, the lightest painted last.
+        GradientCase{"0,0,50,0", 50, 0, {30}}));
+
+}  // namespace
+}  // namespace pelmorand

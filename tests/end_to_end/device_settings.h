@@ -1,0 +1,33 @@
+// The settings the main application leaves for the updater, and the bodies they make.
+#pragma once
+
+#include "tests/end_to_end/test_device.h"
+
+namespace pelmorand::test {
+
+// Owner "Alex Morgan", e-mail, model and home; "updcity" asking for the first two cities of a
+// city list of three.
+inline void SeedSettings(TestDevice& device) {
+  device.SetString(kOwnerKey, "Name", "Alex Morgan");
+  device.SetString(kProductKey, "email", "alex@example.org");
+  device.SetString(kProductKey, "model", "Demo Phone");
+  device.SetString(kProductKey, "hlname", "Lunebourg");
+  device.SetString(kProductKey, "updcity", "2-1");
+  device.WriteProgramFile("updc.lst", "Velmora#Port Serrin#Kaldavik#");
+}
+
+// The fields that depend on the machine (system version, identifier, screen) as patterns; the
+// work area is the one the test device sets.
+inline constexpr char kMachineFields[] =
+    "&os=wincesmart[0-9]+\\.[0-9]+&model=Demo Phone&gid=A[^&]?[0-9]+n[^&]?&appver=0\\.9b"
+    "&home=Lunebourg&scrsize=[0-9]+x[0-9]+&wasize=240x300";
+
+inline std::string InitialBodyPattern() {
+  return std::string("did=Alex Morgan&email=alex@example\\.org&jc=110") + kMachineFields;
+}
+
+inline std::string CityUpdateBodyPattern(const std::string& cityList = "'Velmora','Port Serrin'") {
+  return "did=Alex Morgan&email=alex@example\\.org&jc=111&c=" + cityList + kMachineFields + "&'0'";
+}
+
+}  // namespace pelmorand::test

@@ -1,0 +1,90 @@
+// The demo's path: a device updated three times by the reference server, which keeps a session
+// across the runs and knows what it has already sent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <thread>
+
+#include "tests/end_to_end/device_settings.h"
+#include "tests/end_to_end/test_device.h"
+
+namespace pelmorand::test {
+namespace {
+
+std::string ReadShippedData(const std::string& name) {
+  std::ifstream file(std::string(PELMORAND_REFERENCE_DATA_PATH) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The shipped data is ASCII, so each byte becomes one UTF-16LE unit.
+std::string AsUtf16(const std::string& ascii) {
+  std::string wide;
+  for (char byte : ascii) {
+    wide += byte;
+    wide += '\0';
+  }
+  return wide;
+}
+
+class ReferenceServerProcess {
+ public:
+  explicit ReferenceServerProcess(const std::filesystem::path& outputStem)
+      : process_(PELMORAND_REFERENCE_SERVER_PATH,
+                 {"--port", "0", "--data", PELMORAND_REFERENCE_DATA_PATH}, EnvironmentWith({}, {}),
+                 outputStem) {
+    const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)\n");
+    std::smatch match;
+    std::string output;
+    while (!std::regex_search(output = process_.StandardOutputSoFar(), match, listening) &&
+           !process_.HasExited()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    port_ = match.empty() ? 0 : static_cast<uint16_t>(std::stoi(match[1].str()));
+  }
+
+  uint16_t Port() const { return port_; }
+
+ private:
+  StartedProcess process_;
+  uint16_t port_ = 0;
+};
+
+TEST(ReferenceServer, InitialSetThenCitiesThenNothingNew) {
+  TestDevice device;
+  SeedSettings(device);
+  const ReferenceServerProcess server(device.ProgramFolder().parent_path() / "server");
+  ASSERT_NE(server.Port(), 0) << "the reference server did not start";
+  device.PointAtServer(server.Port(), "/update");
+
+  const ProcessOutcome initial = device.RunUpdater();
+  EXPECT_EQ(initial.exitCode, 0);
+  EXPECT_EQ(initial.standardError, "");
+  EXPECT_EQ(device.ReadProgramFile("updc.dat"), AsUtf16(ReadShippedData("initial.txt")));
+  EXPECT_EQ(device.Get(kProductKey, "updtype"), "2");
+  const std::optional<std::string> session = device.Get(kProductKey, "TOKV");
+  ASSERT_TRUE(session.has_value());
+  EXPECT_TRUE(std::regex_match(*session, std::regex("[0-9a-f]{32}"))) << *session;
+
+  const ProcessOutcome cities = device.RunUpdater();
+  EXPECT_EQ(cities.exitCode, 0);
+  EXPECT_EQ(cities.standardError, "");
+  const std::string cityData =
+      AsUtf16(ReadShippedData("cities/Velmora.txt") + ReadShippedData("cities/Port Serrin.txt"));
+  EXPECT_EQ(device.ReadProgramFile("updc.dat"), cityData);
+  EXPECT_EQ(device.Get(kProductKey, "TOKV"), session) << "the server continued the session";
+
+  const ProcessOutcome again = device.RunUpdater();
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_TRUE(std::regex_match(
+      again.standardError,
+      std::regex("Pelmorand: No updates found in the server\\.\\(1007\\)\\.: -?[0-9]+\n")))
+      << again.standardError;
+  EXPECT_EQ(device.Get(kProductKey, "updtype"), "1");
+  EXPECT_EQ(device.ReadProgramFile("updc.dat"), cityData);
+}
+
+}  // namespace
+}  // namespace pelmorand::test

@@ -1,0 +1,107 @@
+// One run of the updater for each row of the update-type transitions: what was stored before,
+// which request went out, what the server answered, and what the run left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "tests/end_to_end/device_settings.h"
+#include "tests/end_to_end/test_device.h"
+#include "tests/end_to_end/update_answers.h"
+#include "tests/support/scripted_http_server.h"
+
+namespace pelmorand::test {
+namespace {
+
+enum class Answer { kEmpty, kData, kDataFileCannotBeCreated };
+
+struct Transition {
+  const char* name;
+  std::optional<uint32_t> storedBefore;
+  Answer answer;
+  bool initialRequest;
+  std::optional<uint32_t> storedAfter;
+};
+
+constexpr char kOldData[] = "old data that is longer than the new";
+
+// Windows-1252 bytes, a zero, and more that must not be stored.
+constexpr char kResponse[] = "Velmora\xE9 \x80\0after the zero";
+// The same up to the zero, as UTF-16LE: 0xE9 is U+00E9, 0x80 the euro sign U+20AC.
+const std::string kStoredData("V\0e\0l\0m\0o\0r\0a\0\xE9\0 \0\xAC\x20", 20);
+
+class UpdateTypeTransition : public ::testing::TestWithParam<Transition> {};
+
+TEST_P(UpdateTypeTransition, RunLeavesTheExpectedStateBehind) {
+  const Transition& row = GetParam();
+  TestDevice device;
+  SeedSettings(device);
+  if (row.storedBefore) {
+    device.SetDword(kProductKey, "updtype", *row.storedBefore);
+  }
+  if (row.answer == Answer::kDataFileCannotBeCreated) {
+    // A folder in the data file's place cannot be replaced by a file.
+    std::filesystem::create_directories(device.ProgramFolder() / "updc.dat" / "in the way");
+  } else {
+    device.WriteProgramFile("updc.dat", kOldData);
+  }
+  const std::string body =
+      row.answer == Answer::kEmpty ? std::string() : std::string(kResponse, sizeof kResponse - 1);
+  ScriptedHttpServer server({DataReply(body)});
+  device.PointAtServer(server.Port(), "/upd");
+
+  const ProcessOutcome outcome = device.RunUpdater();
+
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.standardError, "") << "a run without a failed exchange says nothing";
+  EXPECT_EQ(outcome.standardOutput, "");
+
+  const std::vector<ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].head.rfind("POST /upd HTTP/1.0\r\n", 0), 0u) << requests[0].head;
+  const std::string bodyPattern =
+      row.initialRequest ? InitialBodyPattern() : CityUpdateBodyPattern();
+  EXPECT_TRUE(std::regex_match(requests[0].body, std::regex(bodyPattern))) << requests[0].body;
+
+  const std::optional<std::string> storedAfter = device.Get(kProductKey, "updtype");
+  if (row.storedAfter) {
+    EXPECT_EQ(storedAfter, std::to_string(*row.storedAfter));
+  } else {
+    EXPECT_EQ(storedAfter, std::nullopt) << "the value stays absent";
+  }
+
+  switch (row.answer) {
+    case Answer::kEmpty:
+      EXPECT_EQ(device.ReadProgramFile("updc.dat"), kOldData) << "an empty answer stores nothing";
+      break;
+    case Answer::kData:
+      EXPECT_EQ(device.ReadProgramFile("updc.dat"), kStoredData);
+      break;
+    case Answer::kDataFileCannotBeCreated:
+      EXPECT_TRUE(std::filesystem::is_directory(device.ProgramFolder() / "updc.dat"));
+      EXPECT_FALSE(std::filesystem::exists(device.ProgramFolder() / "updc.dat.tmp"));
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UpdateTypeTransition,
+    ::testing::Values(Transition{"AbsentEmpty", std::nullopt, Answer::kEmpty, true, 0},
+                      Transition{"AbsentData", std::nullopt, Answer::kData, true, 2},
+                      Transition{"AbsentUnwritable", std::nullopt, Answer::kDataFileCannotBeCreated,
+                                 true, std::nullopt},
+                      Transition{"ZeroEmpty", 0, Answer::kEmpty, true, 0},
+                      Transition{"ZeroData", 0, Answer::kData, true, 2},
+                      Transition{"ZeroUnwritable", 0, Answer::kDataFileCannotBeCreated, true, 0},
+                      Transition{"SevenEmpty", 7, Answer::kEmpty, false, 1},
+                      Transition{"SevenData", 7, Answer::kData, false, 2},
+                      Transition{"SevenUnwritable", 7, Answer::kDataFileCannotBeCreated, false, 7},
+                      Transition{"TwoEmpty", 2, Answer::kEmpty, false, 1},
+                      Transition{"TwoData", 2, Answer::kData, false, 2},
+                      Transition{"TwoUnwritable", 2, Answer::kDataFileCannotBeCreated, false, 2}),
+    [](const ::testing::TestParamInfo<Transition>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pelmorand::test

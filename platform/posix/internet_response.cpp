@@ -1,4 +1,5 @@
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/internet.h"
@@ -8,18 +9,15 @@
 namespace platform {
 namespace {
 
-// The transfer of a request whose response headers have arrived; null with the last error set
-// otherwise.
-http::HttpTransfer* AnsweredTransfer(InternetHandle request) {
-  const auto entry = http::FindEntryOf<http::RequestEntry>(request);
-  if (entry == nullptr) {
-    return nullptr;
-  }
-  if (entry->transfer == nullptr || !entry->transfer->HeadersComplete()) {
+// A request whose response headers have arrived; null with the last error set otherwise. The
+// entry is held while it is used, even if another thread closes its handle meanwhile.
+std::shared_ptr<http::RequestEntry> AnsweredRequest(InternetHandle request) {
+  auto entry = http::FindEntryOf<http::RequestEntry>(request);
+  if (entry != nullptr && (entry->transfer == nullptr || !entry->transfer->HeadersComplete())) {
     SetLastError(error_code::kInternetIncorrectHandleState);
     return nullptr;
   }
-  return entry->transfer.get();
+  return entry;
 }
 
 // Writes `text` and its terminator when the room allows it, else reports the bytes needed.
@@ -39,21 +37,22 @@ bool GiveText(const std::u16string& text, void* buffer, uint32_t* bufferLength) 
 
 bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer, uint32_t* bufferLength,
                    uint32_t* /*index*/) {
-  const http::HttpTransfer* transfer = AnsweredTransfer(request);
-  if (transfer == nullptr) {
+  const auto answered = AnsweredRequest(request);
+  if (answered == nullptr) {
     return false;
   }
+  const http::HttpTransfer& transfer = *answered->transfer;
   if (bufferLength == nullptr) {
     SetLastError(error_code::kInvalidParameter);
     return false;
   }
   switch (infoLevel) {
     case internet::kQueryStatusCode: {
-      const std::string status = std::to_string(transfer->Status());
+      const std::string status = std::to_string(transfer.Status());
       return GiveText(std::u16string(status.begin(), status.end()), buffer, bufferLength);
     }
     case internet::kQueryRawHeadersCrlf:
-      return GiveText(http::WideText(transfer->Headers()), buffer, bufferLength);
+      return GiveText(http::WideText(transfer.Headers()), buffer, bufferLength);
     default:
       SetLastError(error_code::kHttpHeaderNotFound);
       return false;
@@ -62,8 +61,8 @@ bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer, uin
 
 bool ReadHttpResponse(InternetHandle request, void* buffer, uint32_t bytesToRead,
                       uint32_t* bytesRead) {
-  http::HttpTransfer* transfer = AnsweredTransfer(request);
-  if (transfer == nullptr) {
+  const auto answered = AnsweredRequest(request);
+  if (answered == nullptr) {
     return false;
   }
   if (bytesRead == nullptr || (buffer == nullptr && bytesToRead != 0)) {
@@ -71,7 +70,7 @@ bool ReadHttpResponse(InternetHandle request, void* buffer, uint32_t bytesToRead
     return false;
   }
   size_t got = 0;
-  const uint32_t failure = transfer->Read(static_cast<char*>(buffer), bytesToRead, &got);
+  const uint32_t failure = answered->transfer->Read(static_cast<char*>(buffer), bytesToRead, &got);
   *bytesRead = static_cast<uint32_t>(got);
   if (failure != error_code::kSuccess) {
     SetLastError(failure);

@@ -196,7 +196,14 @@ void HttpTransfer::CollectOutcome() {
   while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
     if (message->msg == CURLMSG_DONE) {
       const CURLcode result = message->data.result;
-      Finish(callbackFailure_ != 0 ? callbackFailure_ : InternetErrorFor(result));
+      if (callbackFailure_ != 0) {
+        Finish(callbackFailure_);
+      } else if (result == CURLE_OUT_OF_MEMORY && !headersComplete_) {
+        // libcurl reports a header line longer than it accepts as lack of memory.
+        Finish(error_code::kHttpInvalidServerResponse);
+      } else {
+        Finish(InternetErrorFor(result));
+      }
     }
   }
 }

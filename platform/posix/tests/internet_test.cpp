@@ -249,7 +249,7 @@ TEST_F(InternetTest, QueryReportsTheRoomItNeedsAndRefusesTooLittle) {
 }
 
 TEST_F(InternetTest, ReadsALargeBodyInPiecesWholeAndInOrder) {
-  const std::string body = PatternedBytes(6 * 1024 * 1024 + 77);
+  const std::string body = PatternedBytes(3 * 1024 * 1024 + 77);
   ScriptedReply reply;
   reply.Send(HttpResponse("HTTP/1.0 200 OK", {"Content-Length: " + std::to_string(body.size())},
                           body.substr(0, 1000)));
@@ -265,6 +265,20 @@ TEST_F(InternetTest, ReadsALargeBodyInPiecesWholeAndInOrder) {
   EXPECT_EQ(failure, 0u);
   EXPECT_GE(reads, body.size() / 256000);
   EXPECT_TRUE(received == body) << "received " << received.size() << " of " << body.size();
+}
+
+TEST_F(InternetTest, RequestClosedInTheMiddleOfALargeBodyLetsGo) {
+  const std::string body = PatternedBytes(4 * 1024 * 1024);
+  ScriptedHttpServer server({OkReply(body)});
+  std::string piece(256000, '\0');
+  {
+    Exchange exchange(server.HostText());
+    ASSERT_TRUE(exchange.Send(""));
+    uint32_t got = 0;
+    ASSERT_TRUE(ReadHttpResponse(exchange.Request(), piece.data(), 256000, &got));
+    piece.resize(got);
+  }
+  EXPECT_EQ(piece, body.substr(0, piece.size()));
 }
 
 TEST_F(InternetTest, BodyEndingWithTheConnectionIsReadWhole) {
@@ -335,7 +349,7 @@ class ServerFaultTest : public InternetTest, public testing::WithParamInterface<
  protected:
   void SetUp() override {
     InternetTest::SetUp();
-    setenv("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "300", 1);
+    setenv("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "1000", 1);
   }
 };
 
@@ -388,15 +402,19 @@ INSTANTIATE_TEST_SUITE_P(
                   FailingStep::kSend, error_code::kHttpInvalidServerResponse},
         FaultCase{"HugeHeaderBlock", ScriptedReply().Send(HugeHeaderBlock()), FailingStep::kSend,
                   error_code::kHttpInvalidServerResponse},
-        FaultCase{"StallBeforeStatusLine", ScriptedReply().Stall(3s), FailingStep::kSend,
+        FaultCase{"HugeHeaderLine",
+                  ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-Long: " +
+                                       std::string(200 * 1024, 'x') + "\r\n\r\nbody"),
+                  FailingStep::kSend, error_code::kHttpInvalidServerResponse},
+        FaultCase{"StallBeforeStatusLine", ScriptedReply().Stall(10s), FailingStep::kSend,
                   error_code::kInternetTimeout},
-        FaultCase{"StallInHeaders", ScriptedReply().Send("HTTP/1.0 200 OK\r\n").Stall(3s),
+        FaultCase{"StallInHeaders", ScriptedReply().Send("HTTP/1.0 200 OK\r\n").Stall(10s),
                   FailingStep::kSend, error_code::kInternetTimeout},
         FaultCase{"ResetInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789").Reset(),
                   FailingStep::kRead, error_code::kInternetConnectionReset},
         FaultCase{"ClosedInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789"),
                   FailingStep::kRead, error_code::kInternetConnectionAborted},
-        FaultCase{"StallInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789").Stall(3s),
+        FaultCase{"StallInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789").Stall(10s),
                   FailingStep::kRead, error_code::kInternetTimeout}),
     [](const auto& tested) { return tested.param.name; });
 

@@ -1,0 +1,8 @@
+# Device facts: kernel version, processor type, OEM text, screen and work area.
+target_sources(pelmorand_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/device.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/device_facts.cpp)
+
+add_executable(platform_device_tests ${CMAKE_CURRENT_LIST_DIR}/tests/device_test.cpp)
+target_link_libraries(platform_device_tests PRIVATE pelmorand_platform GTest::gtest_main)
+gtest_discover_tests(platform_device_tests)

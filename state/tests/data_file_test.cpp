@@ -32,13 +32,13 @@ class DataFileTest : public ::testing::Test {
 };
 
 TEST_F(DataFileTest, TenCharactersMakeTwentyBytesLowByteFirst) {
-  ASSERT_TRUE(Write(u"\u20ACuro data"));
+  ASSERT_TRUE(Write(u"\u20AC and data"));
 
   const std::vector<uint8_t> bytes = folder_.ReadBytes("updc.dat");
   ASSERT_EQ(bytes.size(), 20u);
   EXPECT_EQ(bytes[0], 0xAC);
   EXPECT_EQ(bytes[1], 0x20);
-  EXPECT_EQ(bytes, LittleEndianBytes(u"\u20ACuro data"));
+  EXPECT_EQ(bytes, LittleEndianBytes(u"\u20AC and data"));
   EXPECT_FALSE(std::filesystem::exists(folder_.File("updc.dat.tmp")));
 }
 

@@ -1,6 +1,7 @@
-// What the tests of the program's state and requests share: a fresh folder for one test,
-// removed with everything in it when the test ends, a registry hive of the test's own, and a
-// string's text in a form the assertions print.
+// What the tests of the program's state, requests and messages share: a fresh folder for one
+// test, removed with everything in it when the test ends, a registry hive of the test's own,
+// message boxes recorded instead of shown, a window to own them, and a string's text in a form
+// the assertions print.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,13 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/message_box.h"
+#include "platform/posix/message_box_presenter.h"
 #include "platform/posix/registry_hive.h"
+#include "platform/windows.h"
 #include "text/string_value.h"
 
 namespace pelmorand::test_support {
@@ -71,6 +76,66 @@ class TemporaryHive {
 
  private:
   TemporaryFolder folder_;
+};
+
+struct ShownMessageBox {
+  platform::WindowHandle owner = nullptr;
+  std::u16string text;
+  std::u16string caption;
+  uint32_t flags = 0;
+};
+
+// Records every message box shown while it lives, answering OK at once.
+class RecordedMessageBoxes {
+ public:
+  RecordedMessageBoxes() {
+    previous_ = platform::posix::ReplaceMessageBoxPresenter(
+        [this](const platform::posix::MessageBoxRequest& request) {
+          shown_.push_back({request.owner, std::u16string(request.text),
+                            std::u16string(request.caption), request.flags});
+          return platform::message_box::kIdOk;
+        });
+  }
+  RecordedMessageBoxes(const RecordedMessageBoxes&) = delete;
+  RecordedMessageBoxes& operator=(const RecordedMessageBoxes&) = delete;
+  ~RecordedMessageBoxes() { platform::posix::ReplaceMessageBoxPresenter(std::move(previous_)); }
+
+  const std::vector<ShownMessageBox>& shown() const { return shown_; }
+
+ private:
+  platform::posix::MessageBoxPresenter previous_;
+  std::vector<ShownMessageBox> shown_;
+};
+
+// A plain window of the platform's window manager, to own message boxes.
+class OwnerWindow {
+ public:
+  OwnerWindow() {
+    static const bool registered = [] {
+      platform::WindowClass windowClass;
+      windowClass.handler = [](platform::WindowHandle, platform::MessageId, platform::WParam,
+                               platform::LParam) { return platform::MessageResult{}; };
+      windowClass.className = kClassName;
+      return platform::RegisterWindowClass(windowClass);
+    }();
+    if (registered) {
+      handle_ = platform::CreateWindowOfClass(kClassName, u"owner", 0, 0, platform::Rect{}, nullptr,
+                                              nullptr, nullptr);
+    }
+  }
+  OwnerWindow(const OwnerWindow&) = delete;
+  OwnerWindow& operator=(const OwnerWindow&) = delete;
+  ~OwnerWindow() {
+    if (handle_ != nullptr) {
+      platform::DestroyWindowHandle(handle_);
+    }
+  }
+
+  platform::WindowHandle handle() const { return handle_; }
+
+ private:
+  static constexpr char16_t kClassName[] = u"PelmorandTestOwner";
+  platform::WindowHandle handle_ = nullptr;
 };
 
 }  // namespace pelmorand::test_support

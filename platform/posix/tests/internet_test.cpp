@@ -150,7 +150,7 @@ TEST_F(InternetTest, SendsExactlyTheRequestItWasGiven) {
   EXPECT_EQ(requests[0].body, body);
 }
 
-TEST_F(InternetTest, AddsAHeaderOnlyOnceWhenAskedToAddItIfNew) {
+TEST_F(InternetTest, AddsHeadersAsGivenAndOnlyOnceWhenAskedToAddThemIfNew) {
   ScriptedHttpServer server({OkReply("")});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(
@@ -158,8 +158,9 @@ TEST_F(InternetTest, AddsAHeaderOnlyOnceWhenAskedToAddItIfNew) {
   EXPECT_FALSE(AddHttpRequestHeaders(exchange.Request(), u"content-type: text/plain\r\n", -1,
                                      internet::kAddHeaderIfNew));
   EXPECT_EQ(LastError(), error_code::kHttpHeaderAlreadyExists);
-  ASSERT_TRUE(SendHttpRequest(exchange.Request(), nullptr, 0, nullptr, 0));
+  ASSERT_TRUE(SendHttpRequest(exchange.Request(), u"X-Empty:\r\n", 0xFFFFFFFF, nullptr, 0));
   const std::string head = server.Requests().at(0).head;
+  EXPECT_NE(head.find("\r\nX-Empty:\r\n"), std::string::npos);
   EXPECT_NE(head.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
   EXPECT_EQ(head.find("text/plain"), std::string::npos);
   EXPECT_NE(head.find("Content-Length: 0\r\n"), std::string::npos);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ platform::Colour BandColour(int step) {
 }
 
 struct GradientCase {
+  const char* name;
   const char* workArea;  // as PELMORAND_WORK_AREA takes it: left,top,right,bottom
   int32_t width;
   int32_t height;
@@ -30,14 +32,14 @@ struct GradientCase {
 
 std::vector<int> RowsOfATallArea() {
   // Bands of 11 rows whose tops are 10 rows apart: the top band keeps rows 0 to 10, every
-  // later run of ten rows is one step darker, down to the lowest band in rows 291 to 299.
+  // later run of ten rows is one step darker, down to the lowest band in rows 291 to 300; its
+  // last row lies below the work area, where only a larger surface shows it.
   std::vector<int> steps = {30};
   for (int step = 30; step >= 1; --step) {
     for (int row = 0; row < 10; ++row) {
       steps.push_back(step);
     }
   }
-  steps.pop_back();
   return steps;
 }
 
@@ -48,14 +50,14 @@ class PaintBackgroundTest : public ::testing::TestWithParam<GradientCase> {
 
 TEST_P(PaintBackgroundTest, PaintsEveryRowOfTheWorkAreaWithTheUpperBandWinning) {
   const GradientCase& gradient = GetParam();
-  ASSERT_EQ(gradient.rowSteps.size(),
-            static_cast<size_t>(gradient.height == 0 ? 1 : gradient.height));
   setenv("PELMORAND_WORK_AREA", gradient.workArea, 1);
   // A surface larger than the work area shows that the bands are sized from the work area.
   const int32_t surfaceWidth = gradient.width + 7;
   const int32_t surfaceHeight = gradient.height + 5;
-  platform::DeviceContext context =
-      platform::CreateMemoryDeviceContext(surfaceWidth, surfaceHeight);
+  const std::unique_ptr<platform::DeviceContextObject, decltype(&platform::DeleteDeviceContext)>
+      surface(platform::CreateMemoryDeviceContext(surfaceWidth, surfaceHeight),
+              &platform::DeleteDeviceContext);
+  platform::DeviceContext context = surface.get();
   ASSERT_NE(context, nullptr);
   UpdateDialog dialog;
 
@@ -76,19 +78,21 @@ TEST_P(PaintBackgroundTest, PaintsEveryRowOfTheWorkAreaWithTheUpperBandWinning) 
       ASSERT_EQ(platform::PixelAt(context, x, y), expected) << "x " << x << ", y " << y;
     }
   }
-  platform::DeleteDeviceContext(context);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WorkAreas, PaintBackgroundTest,
     ::testing::Values(
         // 240 x 300 below a 26-pixel bar: the offset does not move the bands.
-        GradientCase{"0,26,240,326", 240, 300, RowsOfATallArea()},
+        GradientCase{"Tall", "0,26,240,326", 240, 300, RowsOfATallArea()},
         // 20 rows: every band is one row, tops 19, 18, 18, 17, 16, 16, 15, ... 1, 0, 0.
-        GradientCase{"0,0,176,20", 176, 20, {30, 28, 27, 25, 24, 22, 21, 19, 18, 16,
-                                             15, 13, 12, 10, 9,  7,  6,  4,  3,  1}},
+        GradientCase{"TwentyRows", "0,0,176,20", 176, 20, {30, 28, 27, 25, 24, 22, 21, 19, 18, 16,
+                                                           15, 13, 12, 10, 9,  7,  6,  4,  3,  1}},
         // No height: all thirty bands are the top row, the lightest painted last.
-        GradientCase{"0,0,50,0", 50, 0, {30}}));
+        GradientCase{"NoHeight", "0,0,50,0", 50, 0, {30}}),
+    [](const ::testing::TestParamInfo<GradientCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 }  // namespace
 }  // namespace pelmorand

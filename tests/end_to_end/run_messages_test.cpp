@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                        ScriptedReply().Send(HttpResponse("HTTP/1.1 401 Unauthorized",
                                                          {"Content-Length: 0"}, "")),
                        "Pelmorand: Access to the secured http site is denied!: -?[0-9]+\n", 0}),
-    [](const ::testing::TestParamInfo<FailedExchange>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<FailedExchange>& testCase) {
+      return std::string(testCase.param.name);
     });
 
 TEST(RunMessages, AMissingCityListIsReportedAndTheUpdateGoesOnWithoutCities) {

@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Transition{"TwoEmpty", 2, Answer::kEmpty, false, 1},
                       Transition{"TwoData", 2, Answer::kData, false, 2},
                       Transition{"TwoUnwritable", 2, Answer::kDataFileCannotBeCreated, false, 2}),
-    [](const ::testing::TestParamInfo<Transition>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Transition>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 }  // namespace
 }  // namespace pelmorand::test

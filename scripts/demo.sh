@@ -57,6 +57,8 @@ printf 'Velmora#Port Serrin#Kaldavik#' >"$device/updc.lst"
 # cities of updc.lst.
 export PELMORAND_REGISTRY="$device/registry.db"
 export XDG_RUNTIME_DIR="$demo/run"
+# Without a display the screen would be 0 x 0: report a smartphone's screen and work area.
+export PELMORAND_SCREEN=240x320 PELMORAND_WORK_AREA=0,26,240,294
 reg="$bin/pelmorand-reg"
 "$reg" set 'HKCU\ControlPanel\Owner' Name sz 'Alex Morgan'
 "$reg" set 'HKLM\Pelmorand' email sz 'alex@example.org'

@@ -16,11 +16,11 @@ inline void SeedSettings(TestDevice& device) {
   device.WriteProgramFile("updc.lst", "Velmora#Port Serrin#Kaldavik#");
 }
 
-// The fields that depend on the machine (system version, identifier, screen) as patterns; the
-// work area is the one the test device sets.
+// The fields that depend on the machine (system version, identifier) as patterns; the screen
+// and work area are those the test device sets.
 inline constexpr char kMachineFields[] =
     "&os=wincesmart[0-9]+\\.[0-9]+&model=Demo Phone&gid=A[^&]?[0-9]+n[^&]?&appver=0\\.9b"
-    "&home=Lunebourg&scrsize=[0-9]+x[0-9]+&wasize=240x300";
+    "&home=Lunebourg&scrsize=240x320&wasize=240x268";
 
 inline std::string InitialBodyPattern() {
   return std::string("did=Alex Morgan&email=alex@example\\.org&jc=110") + kMachineFields;

@@ -10,7 +10,9 @@
 namespace pelmorand::test {
 namespace {
 
-constexpr char kWorkArea[] = "0,0,240,300";
+// A smartphone's screen with a bar of 26 pixels above the work area and one of 26 below it.
+constexpr char kScreen[] = "240x320";
+constexpr char kWorkArea[] = "0,26,240,294";
 
 std::filesystem::path MakeUniqueFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pelmorand-e2e.XXXXXX").string();
@@ -102,9 +104,10 @@ ProcessOutcome TestDevice::RunRegistryTool(const std::vector<std::string>& argum
 
 std::vector<std::string> TestDevice::Environment() const {
   return EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "PELMORAND_REGISTRY", "XDG_RUNTIME_DIR",
-                          "PELMORAND_WORK_AREA"},
+                          "PELMORAND_SCREEN", "PELMORAND_WORK_AREA"},
                          {"PELMORAND_REGISTRY=" + (root_ / "registry.db").string(),
                           "XDG_RUNTIME_DIR=" + (root_ / "run").string(),
+                          std::string("PELMORAND_SCREEN=") + kScreen,
                           std::string("PELMORAND_WORK_AREA=") + kWorkArea});
 }
 

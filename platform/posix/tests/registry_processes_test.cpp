@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/posix/tests/registry_test_hive.h"
+#include "platform/registry.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr uint32_t kValuesPerWriter = 1000;
+
+std::u16string ValueName(char writer, uint32_t index) {
+  std::u16string name = u"w";
+  name.push_back(static_cast<char16_t>(writer));
+  for (char digit : std::to_string(index)) {
+    name.push_back(static_cast<char16_t>(digit));
+  }
+  return name;
+}
+
+// Writes the way the program does: every value with its own create-or-open, set and close.
+bool WriteValues(char writer) {
+  for (uint32_t index = 0; index < kValuesPerWriter; ++index) {
+    ScopedKey key;
+    if (RegistryCreateKey(RegistryRoot::kLocalMachine, u"Pelmorand\\Shared", key.out()) != 0) {
+      return false;
+    }
+    const std::u16string name = ValueName(writer, index);
+    if (RegistrySetValue(key.get(), name.c_str(), registry_type::kDword,
+                         reinterpret_cast<const uint8_t*>(&index), sizeof index) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Starts a child that waits until the gate pipe is closed before running `work`, so that the
+// writers start together, and exits 0 when the work succeeds.
+template <typename Work>
+pid_t StartChild(const int (&gate)[2], Work work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    close(gate[1]);
+    char go = 0;
+    const bool opened = read(gate[0], &go, 1) >= 0;
+    _exit(opened && work() ? 0 : 1);
+  }
+  return child;
+}
+
+int ExitStatus(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) {
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(TemporaryHiveTest, TwoProcessesWritingAtOnceLoseNothing) {
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  const pid_t first = StartChild(gate, [] { return WriteValues('a'); });
+  const pid_t second = StartChild(gate, [] { return WriteValues('b'); });
+  close(gate[0]);
+  close(gate[1]);
+  ASSERT_EQ(ExitStatus(first), 0);
+  ASSERT_EQ(ExitStatus(second), 0);
+
+  ScopedKey key;
+  ASSERT_EQ(RegistryOpenKey(RegistryRoot::kLocalMachine, u"Pelmorand\\Shared", key.out()), 0);
+  std::set<std::u16string> seen;
+  for (uint32_t index = 0;; ++index) {
+    char16_t name[16];
+    uint32_t length = 16;
+    uint32_t number = 0;
+    uint32_t size = sizeof number;
+    const int32_t result = RegistryEnumValue(key.get(), index, name, &length, nullptr,
+                                             reinterpret_cast<uint8_t*>(&number), &size);
+    if (result == static_cast<int32_t>(error_code::kNoMoreItems)) {
+      break;
+    }
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(std::u16string(name), ValueName(static_cast<char>(name[1]), number));
+    seen.insert(name);
+  }
+  EXPECT_EQ(seen.size(), 2 * kValuesPerWriter);
+}
+
+TEST_F(TemporaryHiveTest, ACommittedWriteSurvivesTheWriterBeingKilled) {
+  int written[2];
+  ASSERT_EQ(pipe(written), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    close(written[0]);
+    ScopedKey key;
+    const uint8_t byte = 2;
+    const bool stored =
+        RegistryCreateKey(RegistryRoot::kLocalMachine, u"Pelmorand", key.out()) == 0 &&
+        RegistrySetValue(key.get(), u"updtype", registry_type::kDword, &byte, 1) == 0;
+    const char report = stored ? 'y' : 'n';
+    if (write(written[1], &report, 1) == 1) {
+      pause();
+    }
+    _exit(1);
+  }
+  close(written[1]);
+  char report = 0;
+  ASSERT_EQ(read(written[0], &report, 1), 1);
+  close(written[0]);
+  kill(writer, SIGKILL);
+  ASSERT_EQ(ExitStatus(writer), 128 + SIGKILL);
+  ASSERT_EQ(report, 'y');
+
+  ScopedKey key;
+  ASSERT_EQ(RegistryOpenKey(RegistryRoot::kLocalMachine, u"Pelmorand", key.out()), 0);
+  uint8_t byte = 0;
+  uint32_t size = 1;
+  EXPECT_EQ(RegistryQueryValue(key.get(), u"updtype", nullptr, &byte, &size), 0);
+  EXPECT_EQ(byte, 2);
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,122 @@
+// The response headers as the server sends them, through everything the exchange decides from
+// them before it touches the registry: the session identifier, the server code, the verdict,
+// whether the identifier would be stored, and a redirect's location.
+//
+// Input: one byte choosing the status, the stored identifier (a text), then the header bytes.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "exchange/response_fields.h"
+#include "exchange/response_interpretation.h"
+#include "exchange/response_queries.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
+#include "platform/code_page.h"
+
+namespace {
+
+using pelmorand::StringValue;
+using pelmorand::fuzz::Check;
+
+constexpr std::array<int32_t, 8> kStatuses = {200, 500, 404, 301, 302, 303, 401, 0};
+
+// The header bytes as the exchange receives them: widened from the code page, up to the first
+// zero, as a text read into a buffer ends there.
+StringValue HeaderText(std::string_view bytes) {
+  std::u16string wide(bytes.size(), u'\0');
+  const auto units = static_cast<uint32_t>(bytes.size());
+  if (units > 0) {
+    platform::AnsiToWide(bytes.data(), units, wide.data(), units);
+  }
+  return StringValue(wide.c_str());
+}
+
+bool HasLineEnd(std::u16string_view text) {
+  return text.find_first_of(u"\r\n") != std::u16string_view::npos;
+}
+
+void CheckSessionIdentifier(std::u16string_view headers,
+                            const pelmorand::SessionIdentifierField& field) {
+  constexpr std::u16string_view kMarker = u"sessionId:";
+  const size_t marker = headers.find(kMarker);
+  Check(field.present == (marker != std::u16string_view::npos),
+        "the identifier field is present exactly when the marker is");
+  const std::u16string_view identifier = field.identifier.View();
+  Check(identifier.find(u'.') == std::u16string_view::npos, "an identifier holds no '.'");
+  Check(!HasLineEnd(identifier), "an identifier stays on the marker's line");
+  if (!identifier.empty()) {
+    const size_t start = marker + kMarker.size() + 1;
+    Check(headers.substr(start, identifier.size()) == identifier,
+          "the identifier starts one character after the marker");
+    Check(headers.substr(start + identifier.size(), 1) == u".", "the identifier ends at a '.'");
+  }
+}
+
+void CheckServerCode(std::u16string_view headers, const StringValue& serverCode) {
+  constexpr std::u16string_view kMarker = u"ServerMSG:";
+  const std::u16string_view code = serverCode.View();
+  Check(code.size() <= 4, "a server code has at most four characters");
+  Check(code.find(u'C') == std::u16string_view::npos, "a server code ends before a 'C'");
+  if (!code.empty()) {
+    const size_t marker = headers.find(kMarker);
+    Check(marker != std::u16string_view::npos, "a code comes from a marker");
+    Check(headers.substr(marker + kMarker.size() + 1, code.size()) == code,
+          "the code starts one character after the marker");
+  }
+}
+
+void CheckVerdict(int32_t status, const StringValue& serverCode,
+                  const pelmorand::ResponseVerdict& verdict) {
+  const std::u16string_view code = serverCode.View();
+  const bool stops =
+      status == 500 || code == u"1001" || code == u"1004" || code == u"1006" || code == u"1007";
+  Check(verdict.proceed == !stops, "500 and codes 1001, 1004, 1006, 1007 stop; all else proceeds");
+  if (stops) {
+    std::u16string inParentheses(u"(");
+    inParentheses.append(code).append(u")");
+    Check(verdict.message.View().find(inParentheses) != std::u16string_view::npos,
+          "a stopping verdict names the code in parentheses");
+  }
+}
+
+void CheckRedirectLocation(std::u16string_view headers,
+                           const std::optional<StringValue>& location) {
+  constexpr std::u16string_view kMarker = u"Location: ";
+  const size_t marker = headers.find(kMarker);
+  Check(location.has_value() == (marker != std::u16string_view::npos),
+        "a location is found exactly when the marker is");
+  if (location) {
+    Check(!HasLineEnd(location->View()), "a location stays on its line");
+    Check(headers.substr(marker + kMarker.size(), location->Length()) == location->View(),
+          "the location follows the marker");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  pelmorand::fuzz::FuzzInput input(data, size);
+  const int32_t status = kStatuses[input.TakeByte() % kStatuses.size()];
+  const std::u16string stored = input.TakeText();
+  const StringValue storedIdentifier(stored.c_str());
+  const StringValue rawHeaders = HeaderText(input.TakeRest());
+  const std::u16string_view headers = rawHeaders.View();
+
+  const pelmorand::SessionIdentifierField field = pelmorand::ReadSessionIdentifier(rawHeaders);
+  CheckSessionIdentifier(headers, field);
+
+  const StringValue serverCode = pelmorand::ReadServerCode(rawHeaders);
+  CheckServerCode(headers, serverCode);
+
+  CheckVerdict(status, serverCode, pelmorand::DecideResponse(status, serverCode));
+
+  const bool store = pelmorand::ShouldStoreSessionIdentifier(field, storedIdentifier);
+  Check(store == (field.present && (stored.empty() || field.identifier.View() != stored)),
+        "an identifier is stored when sent and not the stored one");
+
+  CheckRedirectLocation(headers, pelmorand::FindRedirectLocation(rawHeaders));
+  return 0;
+}

@@ -1,0 +1,25 @@
+// A loopback port that refuses connections: bound, so that no one else takes it for the test's
+// life, but never listening.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pelmorand::test {
+
+class ClosedPort {
+ public:
+  ClosedPort();
+  ~ClosedPort();
+  ClosedPort(const ClosedPort&) = delete;
+  ClosedPort& operator=(const ClosedPort&) = delete;
+
+  // "127.0.0.1:PORT".
+  std::u16string HostText() const;
+
+ private:
+  int socket_ = -1;
+  uint16_t port_ = 0;
+};
+
+}  // namespace pelmorand::test

@@ -1,0 +1,21 @@
+// Keeps account of the HTTP service's handles while a test runs: every handle opened and every
+// close asked for. The linker routes the service's open and close calls through this ledger
+// (see the --wrap options of exchange_tests), so the real service still does the work.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pelmorand::test {
+
+class HandleLedger {
+ public:
+  // Forgets what was recorded so far.
+  static void Clear();
+  static size_t HandlesOpened();
+  // One line for each handle left open or closed more than once, and each close of something
+  // that was not an open handle; empty when every handle was closed exactly once.
+  static std::vector<std::string> Faults();
+};
+
+}  // namespace pelmorand::test

@@ -1,0 +1,409 @@
+#include "exchange/server_exchange.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exchange/tests/closed_port.h"
+#include "exchange/tests/exchange_wire.h"
+#include "exchange/tests/handle_ledger.h"
+#include "exchange/tests/message_box_recorder.h"
+#include "exchange/tests/temporary_hive.h"
+#include "tests/support/scripted_http_server.h"
+
+namespace pelmorand {
+namespace {
+
+using test::HttpResponse;
+using test::OkReply;
+using test::ScriptedHttpServer;
+using test::ScriptedReply;
+
+constexpr char16_t kPath[] = u"/upd.php";
+// A euro sign and an e-acute have bytes in Windows-1252; the CJK character has none.
+constexpr char16_t kBody[] = u"type=2&name=\u20ac\u00e9\u4e00";
+const std::string kBodyBytes = "type=2&name=\x80\xe9?";
+const std::string kContentType = "Content-Type: application/x-www-form-urlencoded";
+
+ScriptedReply Reply(std::string_view statusLine, const std::vector<std::string>& headerLines,
+                    std::string_view body = "") {
+  return ScriptedReply().Send(HttpResponse(statusLine, headerLines, body));
+}
+
+bool IsDecimal(const std::string& text) {
+  const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  return text.size() > start &&
+         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+template <typename Row>
+std::string RowName(const ::testing::TestParamInfo<Row>& row) {
+  return row.param.name;
+}
+
+std::u16string Widen(const std::string& ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
+
+class ServerExchangeTest : public ::testing::Test {
+ protected:
+  ServerExchangeTest() {
+    // A fault in the exchange must fail the test, not hang it.
+    setenv("PELMORAND_HTTP_CONNECT_TIMEOUT_MS", "10000", 1);
+    setenv("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "10000", 1);
+    test::HandleLedger::Clear();
+  }
+
+  // On every path, success or failure: each handle opened was closed exactly once.
+  void TearDown() override {
+    EXPECT_GT(test::HandleLedger::HandlesOpened(), 0u);
+    EXPECT_EQ(test::HandleLedger::Faults(), std::vector<std::string>());
+  }
+
+  StringValue Exchange(const std::u16string& host, const char16_t* path = kPath) {
+    return ServerExchange(recorder_.Owner(), host.c_str(), path, StringValue(kBody));
+  }
+
+  // The one box the exchange showed: its caption and flags, and its text matching
+  // `message` + ": " + a number (that number when given).
+  void ExpectOneFailureBox(const std::u16string& message, std::optional<int32_t> number) {
+    const std::vector<test::RecordedBox> boxes = recorder_.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, recorder_.Owner());
+    EXPECT_EQ(boxes[0].caption, u"Pelmorand");
+    EXPECT_EQ(boxes[0].flags, 0x30u);
+    const std::u16string& text = boxes[0].text;
+    ASSERT_GT(text.size(), message.size() + 2);
+    EXPECT_EQ(text.substr(0, message.size() + 2), message + u": ");
+    const std::string digits = test::Narrow(text.substr(message.size() + 2));
+    EXPECT_TRUE(IsDecimal(digits)) << digits;
+    if (number) {
+      EXPECT_EQ(digits, std::to_string(*number));
+    }
+  }
+
+  test::TemporaryHive hive_;
+  test::MessageBoxRecorder recorder_;
+};
+
+// The request as it reaches the server, with and without a stored identifier; a stored
+// identifier that would start a header line of its own is not sent at all.
+struct WireCase {
+  const char* name;
+  std::optional<std::u16string> storedIdentifier;
+  std::optional<std::string> cookieLine;
+};
+
+class RequestOnTheWireTest : public ServerExchangeTest,
+                             public ::testing::WithParamInterface<WireCase> {};
+
+TEST_P(RequestOnTheWireTest, PostsTheHeaderBlockAndTheCodePageBytes) {
+  const WireCase& row = GetParam();
+  if (row.storedIdentifier) {
+    test::TemporaryHive::SetStoredSessionIdentifier(*row.storedIdentifier);
+  }
+  ScriptedHttpServer server({OkReply("")});
+  Exchange(server.HostText());
+
+  const std::vector<test::ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const test::RequestHead head = test::ParseRequestHead(requests[0].head);
+  EXPECT_EQ(head.requestLine, "POST /upd.php HTTP/1.0");
+  std::vector<std::string> expected = {"Host: " + test::Narrow(server.HostText()),
+                                       "User-Agent: Pelmorand", "Accept: */*", kContentType,
+                                       "Content-Length: " + std::to_string(kBodyBytes.size())};
+  if (row.cookieLine) {
+    expected.push_back(*row.cookieLine);
+  }
+  EXPECT_EQ(test::SortedLines(head.headerLines), test::SortedLines(expected));
+  if (row.cookieLine) {
+    const auto contentType =
+        std::find(head.headerLines.begin(), head.headerLines.end(), kContentType);
+    ASSERT_NE(contentType, head.headerLines.end());
+    ASSERT_NE(contentType + 1, head.headerLines.end());
+    EXPECT_EQ(*(contentType + 1), *row.cookieLine);
+  }
+  EXPECT_EQ(requests[0].body, kBodyBytes);
+  EXPECT_TRUE(recorder_.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RequestOnTheWireTest,
+    ::testing::Values(WireCase{"none_stored", std::nullopt, std::nullopt},
+                      WireCase{"empty_stored", u"", std::nullopt},
+                      WireCase{"stored", u"A1b2-x", "Cookie: JSESSIONID=A1b2-x"},
+                      WireCase{"stored_with_line_break", u"abc\r\nX-Injected: 1", std::nullopt},
+                      WireCase{"stored_with_tab", u"ab\tc", std::nullopt}),
+    RowName<WireCase>);
+
+// Every way the exchange can fail that a loopback server or a bad address can bring about.
+enum class Target { kFirstServer, kRefusedHostText, kClosedPort };
+
+struct FailureCase {
+  const char* name;
+  // The first server's answer, given the host text of the second server.
+  std::function<ScriptedReply(const std::string& secondHost)> firstReply;
+  Target target;
+  const char16_t* path;
+  std::u16string message;
+  std::optional<int32_t> number;
+  std::optional<std::u16string> storedAfter;
+};
+
+class ExchangeFailureTest : public ServerExchangeTest,
+                            public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ExchangeFailureTest, ShowsItsMessageAndReturnsEmptyText) {
+  const FailureCase& row = GetParam();
+  ScriptedHttpServer second({OkReply("from the second server")});
+  const std::string secondHost = test::Narrow(second.HostText());
+  ScriptedHttpServer first({row.firstReply(secondHost)});
+  test::ClosedPort closedPort;
+  std::u16string host = first.HostText();
+  if (row.target == Target::kRefusedHostText) {
+    host = u"127.0.0.1:0";
+  } else if (row.target == Target::kClosedPort) {
+    host = closedPort.HostText();
+  }
+
+  const StringValue result = Exchange(host, row.path);
+
+  EXPECT_EQ(result.Length(), 0u);
+  ExpectOneFailureBox(row.message, row.number);
+  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), row.storedAfter);
+  EXPECT_TRUE(second.Requests().empty());
+}
+
+ScriptedReply FirstReply(std::string_view statusLine, std::vector<std::string> headerLines,
+                         std::string_view body = "") {
+  return Reply(statusLine, headerLines, body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ExchangeFailureTest,
+    ::testing::Values(
+        FailureCase{"server_url_refused", [](const std::string&) { return OkReply(""); },
+                    Target::kRefusedHostText, kPath, u"Error with Server URL", std::nullopt,
+                    std::nullopt},
+        FailureCase{"path_with_query_refused", [](const std::string&) { return OkReply(""); },
+                    Target::kFirstServer, u"/upd.php?x=1", u"Error opening Request", std::nullopt,
+                    std::nullopt},
+        FailureCase{"connection_refused", [](const std::string&) { return OkReply(""); },
+                    Target::kClosedPort, kPath, u"Error sending Request to Server", 12029,
+                    std::nullopt},
+        FailureCase{"status_401",
+                    [](const std::string&) {
+                      return FirstReply("HTTP/1.0 401 Unauthorized", {"sessionId: s401."});
+                    },
+                    Target::kFirstServer, kPath, u"Access to the secured http site is denied!",
+                    std::nullopt, std::nullopt},
+        FailureCase{"redirect_without_location",
+                    [](const std::string&) {
+                      return FirstReply("HTTP/1.0 302 Found", {"sessionId: s302."});
+                    },
+                    Target::kFirstServer, kPath, u"Redirection with no new location", std::nullopt,
+                    std::nullopt},
+        FailureCase{"redirect_with_lower_case_location",
+                    [](const std::string& second) {
+                      return FirstReply("HTTP/1.0 301 Moved Permanently", {"location: " + second});
+                    },
+                    Target::kFirstServer, kPath, u"Redirection with no new location", std::nullopt,
+                    std::nullopt},
+        FailureCase{"redirect_to_refused_location",
+                    [](const std::string&) {
+                      return FirstReply("HTTP/1.0 303 See Other", {"Location: 127.0.0.1:0"});
+                    },
+                    Target::kFirstServer, kPath, u"Error with redirected URL", std::nullopt,
+                    std::nullopt},
+        FailureCase{"status_500_before_code_1007",
+                    [](const std::string&) {
+                      return FirstReply(
+                          "HTTP/1.0 500 Internal Server Error",
+                          {"sessionId: s500.", "ServerMSG: 1007", "Content-Type: text/plain"});
+                    },
+                    Target::kFirstServer, kPath,
+                    u"Server Error(1007).\n\nPlease try again later.\n\nIf the problem persist "
+                    u"please contact support.",
+                    std::nullopt, std::nullopt},
+        FailureCase{"code_1007",
+                    [](const std::string&) {
+                      return FirstReply("HTTP/1.0 200 OK", {"sessionId: s1007.", "ServerMSG: 1007",
+                                                            "Content-Type: text/plain"});
+                    },
+                    Target::kFirstServer, kPath, u"No updates found in the server.(1007).",
+                    std::nullopt, std::nullopt},
+        FailureCase{"body_cut_short_after_the_verdict",
+                    [](const std::string&) {
+                      return FirstReply("HTTP/1.0 200 OK",
+                                        {"sessionId: kept.", "Content-Length: 1000"},
+                                        std::string(500, 'x'));
+                    },
+                    Target::kFirstServer, kPath, u"InternetReadFile Error", std::nullopt, u"kept"},
+        FailureCase{"body_reset_after_the_verdict",
+                    [](const std::string&) {
+                      return FirstReply("HTTP/1.0 200 OK", {"sessionId: kept."},
+                                        std::string(500, 'x'))
+                          .Reset();
+                    },
+                    Target::kFirstServer, kPath, u"InternetReadFile Error", std::nullopt, u"kept"}),
+    RowName<FailureCase>);
+
+// Only one redirect is followed, and only a 200 from its target counts.
+class RedirectedStatusTest : public ServerExchangeTest,
+                             public ::testing::WithParamInterface<int> {};
+
+TEST_P(RedirectedStatusTest, AnythingButOkEndsAsARedirectionWithoutLocation) {
+  const std::string status = std::to_string(GetParam());
+  ScriptedHttpServer third({OkReply("from the third server")});
+  ScriptedHttpServer second(
+      {Reply("HTTP/1.0 " + status + " Whatever",
+             {"Location: " + test::Narrow(third.HostText()), "sessionId: second."})});
+  ScriptedHttpServer first(
+      {Reply("HTTP/1.0 302 Found",
+             {"Location: " + test::Narrow(second.HostText()), "sessionId: first."})});
+
+  const StringValue result = Exchange(first.HostText());
+
+  EXPECT_EQ(result.Length(), 0u);
+  ExpectOneFailureBox(u"Redirection with no new location", std::nullopt);
+  EXPECT_EQ(first.Requests().size(), 1u);
+  EXPECT_EQ(second.Requests().size(), 1u);
+  EXPECT_TRUE(third.Requests().empty());
+  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, RedirectedStatusTest,
+                         ::testing::Values(301, 302, 303, 401, 500));
+
+TEST_F(ServerExchangeTest, FollowsARedirectToAnotherServerWithTheSameRequest) {
+  test::TemporaryHive::SetStoredSessionIdentifier(u"A1b2");
+  ScriptedHttpServer second({Reply(
+      "HTTP/1.0 200 OK", {"sessionId: second.", "ServerMSG: 0000", "Content-Type: text/plain"},
+      "from the second server")});
+  ScriptedHttpServer first(
+      {Reply("HTTP/1.0 302 Found",
+             {"sessionId: first.", "ServerMSG: 1007", "Content-Type: text/plain",
+              "Location: " + test::Narrow(second.HostText())},
+             "from the first server")});
+
+  const StringValue result = Exchange(first.HostText());
+
+  EXPECT_EQ(std::u16string(result.View()), u"from the second server");
+  EXPECT_TRUE(recorder_.Boxes().empty());
+  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"second"));
+  const std::vector<test::ReceivedRequest> firstRequests = first.Requests();
+  const std::vector<test::ReceivedRequest> secondRequests = second.Requests();
+  ASSERT_EQ(firstRequests.size(), 1u);
+  ASSERT_EQ(secondRequests.size(), 1u);
+  EXPECT_EQ(secondRequests[0].body, kBodyBytes);
+  const test::RequestHead firstHead = test::ParseRequestHead(firstRequests[0].head);
+  test::RequestHead secondHead = test::ParseRequestHead(secondRequests[0].head);
+  EXPECT_EQ(secondHead.requestLine, firstHead.requestLine);
+  std::vector<std::string> expectedLines = firstHead.headerLines;
+  std::replace(expectedLines.begin(), expectedLines.end(),
+               "Host: " + test::Narrow(first.HostText()),
+               "Host: " + test::Narrow(second.HostText()));
+  EXPECT_EQ(secondHead.headerLines, expectedLines);
+  EXPECT_TRUE(test::HasHeaderStartingWith(secondHead, "Cookie: JSESSIONID=A1b2"));
+}
+
+TEST_F(ServerExchangeTest, StatusOtherThanTheHandledOnesReachesTheInterpretation) {
+  ScriptedHttpServer server(
+      {Reply("HTTP/1.0 404 Not Found", {"sessionId: s404.", "ServerMSG: 12C4"}, "not found page")});
+
+  const StringValue result = Exchange(server.HostText());
+
+  EXPECT_EQ(std::u16string(result.View()), u"not found page");
+  EXPECT_TRUE(recorder_.Boxes().empty());
+  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"s404"));
+}
+
+TEST_F(ServerExchangeTest, ReturnsABodyOfManyReadsWholeAndInOrder) {
+  std::string body;
+  for (int line = 0; line < 700000; ++line) {
+    const std::string number = std::to_string(line);
+    body += std::string(7 - number.size(), '0') + number + '\n';
+  }
+  ScriptedHttpServer server({OkReply(body)});
+
+  const StringValue result = Exchange(server.HostText());
+
+  EXPECT_EQ(result.Length(), body.size());
+  EXPECT_TRUE(result.View() == Widen(body));
+  EXPECT_TRUE(recorder_.Boxes().empty());
+}
+
+TEST_F(ServerExchangeTest, EmptyBodyGivesEmptyTextAndStillStoresTheIdentifier) {
+  test::TemporaryHive::SetStoredSessionIdentifier(u"old");
+  ScriptedHttpServer server({Reply("HTTP/1.0 200 OK", {"sessionId: new."})});
+
+  const StringValue result = Exchange(server.HostText());
+
+  EXPECT_EQ(result.Length(), 0u);
+  EXPECT_TRUE(recorder_.Boxes().empty());
+  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"new"));
+}
+
+TEST_F(ServerExchangeTest, ConvertsTheUpperHalfOfTheCodePage) {
+  std::string body;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    body += static_cast<char>(byte);
+  }
+  ScriptedHttpServer server({OkReply(body)});
+
+  const StringValue result = Exchange(server.HostText());
+
+  ASSERT_EQ(result.Length(), 128u);
+  const std::u16string_view text = result.View();
+  EXPECT_EQ(text[0x80 - 0x80], u'\u20ac');
+  EXPECT_EQ(text[0x85 - 0x80], u'\u2026');
+  EXPECT_EQ(text[0x8A - 0x80], u'\u0160');
+  EXPECT_EQ(text[0x99 - 0x80], u'\u2122');
+  EXPECT_EQ(text[0x9F - 0x80], u'\u0178');
+  for (char16_t unit = 0xA0; unit <= 0xFF; ++unit) {
+    EXPECT_EQ(text[unit - 0x80], unit);
+  }
+}
+
+// A server that tries to smuggle a header line into the next request through its identifier.
+struct InjectionCase {
+  const char* name;
+  std::string sessionLines;
+};
+
+class IdentifierInjectionTest : public ServerExchangeTest,
+                                public ::testing::WithParamInterface<InjectionCase> {};
+
+TEST_P(IdentifierInjectionTest, NoLineBreakReachesTheNextRequest) {
+  test::TemporaryHive::SetStoredSessionIdentifier(u"old");
+  ScriptedHttpServer first(
+      {ScriptedReply().Send("HTTP/1.0 200 OK\r\n" + GetParam().sessionLines + "\r\n\r\ndata.")});
+  Exchange(first.HostText());
+  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string());
+
+  ScriptedHttpServer second({OkReply("")});
+  Exchange(second.HostText());
+  const std::vector<test::ReceivedRequest> requests = second.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const test::RequestHead head = test::ParseRequestHead(requests[0].head);
+  EXPECT_FALSE(test::HasHeaderStartingWith(head, "Cookie:"));
+  EXPECT_FALSE(test::HasHeaderStartingWith(head, "X-Injected"));
+  EXPECT_TRUE(recorder_.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IdentifierInjectionTest,
+                         ::testing::Values(InjectionCase{"no_dot", "sessionId: abc"},
+                                           InjectionCase{"dot_on_the_next_line",
+                                                         "sessionId: abc\r\nX-Injected: 1."},
+                                           InjectionCase{"dot_after_a_bare_line_feed",
+                                                         "sessionId: abc\nX-Injected: 1."}),
+                         RowName<InjectionCase>);
+
+}  // namespace
+}  // namespace pelmorand

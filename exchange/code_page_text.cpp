@@ -46,6 +46,10 @@ StringValue ResponseBytes::TakeText() {
   }
   const auto total = static_cast<uint32_t>(size_);
   char16_t* out = text.GetBuffer(total);
+  if (out == nullptr) {
+    *this = ResponseBytes();
+    return text;
+  }
   uint32_t written = 0;
   // Windows-1252 gives one unit for every byte, so each block converts on its own.
   for (size_t index = 0; index < blocks_.size(); ++index) {

@@ -26,7 +26,8 @@ class ResponseBytes {
   bool Append(const char* bytes, uint32_t count);
   uint64_t Size() const { return size_; }
 
-  // The bytes as text, in the order received; empty text for no bytes. Leaves this empty.
+  // The bytes as text, in the order received; empty text for no bytes, and also when the heap
+  // has no room for the text (then shorter than Size() was). Leaves this empty.
   StringValue TakeText();
 
  private:

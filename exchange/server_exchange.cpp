@@ -98,7 +98,14 @@ class Exchange {
     if (!ReadResponseBody(request_.Get(), body)) {
       return Fail(SingleTextMessage(kBodyReadFailure));
     }
-    return body.TakeText();
+    const uint64_t received = body.Size();
+    StringValue text = body.TakeText();
+    if (text.Length() != received) {
+      // The body arrived but there is no room to hold it as text: it could not be read.
+      platform::SetLastError(platform::error_code::kNotEnoughMemory);
+      return Fail(SingleTextMessage(kBodyReadFailure));
+    }
+    return text;
   }
 
  private:

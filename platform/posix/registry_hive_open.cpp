@@ -11,7 +11,7 @@
 namespace platform::registry_database {
 namespace {
 
-// Long enough for another process's write (a single row, synced) to finish, short enough that
+// Long enough for another process's write (a single row) to finish, short enough that
 // a hive held by a stuck process is reported rather than waited on forever.
 constexpr int kBusyTimeoutMilliseconds = 10000;
 

@@ -8,8 +8,9 @@
 namespace platform::registry_names {
 namespace {
 
-// Case mapping must not depend on the locale the process happens to run in, or a name stored
-// by one program would not be found by another.
+// Folded names are stored, so the mapping must not depend on the locale the process happens to
+// run in, or a name stored by one program would not be found by another. glibc always has
+// C.UTF-8; without it only ASCII letters would fold.
 char16_t UpperCase(char16_t unit) {
   static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
   if (unit >= 0xD800 && unit <= 0xDFFF) {

@@ -1,6 +1,8 @@
 // The settings the main application leaves for the updater, and the bodies they make.
 #pragma once
 
+#include <string>
+
 #include "tests/end_to_end/test_device.h"
 
 namespace pelmorand::test {
@@ -16,18 +18,18 @@ inline void SeedSettings(TestDevice& device) {
   device.WriteProgramFile("updc.lst", "Velmora#Port Serrin#Kaldavik#");
 }
 
-// The fields that depend on the machine (system version, identifier) as patterns; the screen
-// and work area are those the test device sets.
-inline constexpr char kMachineFields[] =
-    "&os=wincesmart[0-9]+\\.[0-9]+&model=Demo Phone&gid=A[^&]?[0-9]+n[^&]?&appver=0\\.9b"
-    "&home=Lunebourg&scrsize=240x320&wasize=240x268";
+// The fields after the job, with the system version and the device identifier masked as
+// MaskMachineFields masks them; the screen and work area are those the test device reports.
+inline constexpr char kDeviceFields[] =
+    "&os=wincesmart{version}&model=Demo Phone&gid={gid}&appver=0.9b&home=Lunebourg"
+    "&scrsize=240x320&wasize=240x268";
 
-inline std::string InitialBodyPattern() {
-  return std::string("did=Alex Morgan&email=alex@example\\.org&jc=110") + kMachineFields;
+inline std::string InitialBody() {
+  return std::string("did=Alex Morgan&email=alex@example.org&jc=110") + kDeviceFields;
 }
 
-inline std::string CityUpdateBodyPattern(const std::string& cityList = "'Velmora','Port Serrin'") {
-  return "did=Alex Morgan&email=alex@example\\.org&jc=111&c=" + cityList + kMachineFields + "&'0'";
+inline std::string CityUpdateBody(const std::string& cityList = "'Velmora','Port Serrin'") {
+  return "did=Alex Morgan&email=alex@example.org&jc=111&c=" + cityList + kDeviceFields + "&'0'";
 }
 
 }  // namespace pelmorand::test

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <thread>
 
 #include "tests/end_to_end/device_settings.h"
+#include "tests/end_to_end/masked_text.h"
 #include "tests/end_to_end/test_device.h"
 
 namespace pelmorand::test {
@@ -35,14 +35,15 @@ class ReferenceServerProcess {
       : process_(PELMORAND_REFERENCE_SERVER_PATH,
                  {"--port", "0", "--data", PELMORAND_REFERENCE_DATA_PATH}, EnvironmentWith({}, {}),
                  outputStem) {
-    const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)\n");
-    std::smatch match;
+    const std::string announcement = "listening on 127.0.0.1:";
     std::string output;
-    while (!std::regex_search(output = process_.StandardOutputSoFar(), match, listening) &&
+    while ((output = process_.StandardOutputSoFar()).find('\n') == std::string::npos &&
            !process_.HasExited()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    port_ = match.empty() ? 0 : static_cast<uint16_t>(std::stoi(match[1].str()));
+    if (output.rfind(announcement, 0) == 0) {
+      port_ = static_cast<uint16_t>(std::stoi(output.substr(announcement.size())));
+    }
   }
 
   uint16_t Port() const { return port_; }
@@ -66,7 +67,7 @@ TEST(ReferenceServer, InitialSetThenCitiesThenNothingNew) {
   EXPECT_EQ(device.Get(kProductKey, "updtype"), "2");
   const std::optional<std::string> session = device.Get(kProductKey, "TOKV");
   ASSERT_TRUE(session.has_value());
-  EXPECT_TRUE(std::regex_match(*session, std::regex("[0-9a-f]{32}"))) << *session;
+  EXPECT_TRUE(IsReferenceSessionIdentifier(*session)) << *session;
 
   const ProcessOutcome cities = device.RunUpdater();
   EXPECT_EQ(cities.exitCode, 0);
@@ -78,10 +79,8 @@ TEST(ReferenceServer, InitialSetThenCitiesThenNothingNew) {
 
   const ProcessOutcome again = device.RunUpdater();
   EXPECT_EQ(again.exitCode, 0);
-  EXPECT_TRUE(std::regex_match(
-      again.standardError,
-      std::regex("Pelmorand: No updates found in the server\\.\\(1007\\)\\.: -?[0-9]+\n")))
-      << again.standardError;
+  EXPECT_EQ(MaskMessageNumbers(again.standardError),
+            "Pelmorand: No updates found in the server.(1007).: {n}\n");
   EXPECT_EQ(device.Get(kProductKey, "updtype"), "1");
   EXPECT_EQ(device.ReadProgramFile("updc.dat"), cityData);
 }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "tests/end_to_end/device_settings.h"
+#include "tests/end_to_end/masked_text.h"
 #include "tests/end_to_end/test_device.h"
 #include "tests/end_to_end/update_answers.h"
 #include "tests/support/scripted_http_server.h"
@@ -20,7 +20,8 @@ struct FailedExchange {
   const char* name;
   std::optional<uint32_t> storedBefore;
   ScriptedReply reply;
-  // The whole of standard error; the number after the message is the last error of the moment.
+  // The whole of standard error, the number after the message (the last error of the moment)
+  // masked.
   const char* message;
   uint32_t storedAfter;
 };
@@ -42,8 +43,7 @@ TEST_P(FailedExchangeTest, ShowsTheMessageAndStoresNoData) {
   const ProcessOutcome outcome = device.RunUpdater();
 
   EXPECT_EQ(outcome.exitCode, 0) << "the exit code does not tell the outcome";
-  EXPECT_TRUE(std::regex_match(outcome.standardError, std::regex(failure.message)))
-      << outcome.standardError;
+  EXPECT_EQ(MaskMessageNumbers(outcome.standardError), failure.message);
   EXPECT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(device.ReadProgramFile("updc.dat"), kOldData);
   EXPECT_EQ(device.Get(kProductKey, "updtype"), std::to_string(failure.storedAfter));
@@ -55,20 +55,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedExchange{"NoUpdatesOnTheCityPath", 2,
                        UpdateReply("HTTP/1.1 200 OK", "1007", "", "s0002"),
-                       "Pelmorand: No updates found in the server\\.\\(1007\\)\\.: -?[0-9]+\n", 1},
+                       "Pelmorand: No updates found in the server.(1007).: {n}\n", 1},
         FailedExchange{"ServerErrorOnTheInitialPath", std::nullopt,
                        UpdateReply("HTTP/1.1 500 Internal Server Error", "1004", "", "s0002"),
-                       "Pelmorand: Server Error\\(1004\\)\\.\n\nPlease try again later\\.\n\n"
-                       "If the problem persist please contact support\\.: -?[0-9]+\n",
+                       "Pelmorand: Server Error(1004).\n\nPlease try again later.\n\n"
+                       "If the problem persist please contact support.: {n}\n",
                        0},
         FailedExchange{"UnknownCity", 7, UpdateReply("HTTP/1.1 200 OK", "1006", "", "s0002"),
-                       "Pelmorand: Requested City not available\\(1006\\)\\.\n\n"
-                       "Please contact support\\.: -?[0-9]+\n",
+                       "Pelmorand: Requested City not available(1006).\n\n"
+                       "Please contact support.: {n}\n",
                        1},
         FailedExchange{"Refused", 0,
                        ScriptedReply().Send(HttpResponse("HTTP/1.1 401 Unauthorized",
                                                          {"Content-Length: 0"}, "")),
-                       "Pelmorand: Access to the secured http site is denied!: -?[0-9]+\n", 0}),
+                       "Pelmorand: Access to the secured http site is denied!: {n}\n", 0}),
     [](const ::testing::TestParamInfo<FailedExchange>& testCase) {
       return std::string(testCase.param.name);
     });
@@ -87,8 +87,7 @@ TEST(RunMessages, AMissingCityListIsReportedAndTheUpdateGoesOnWithoutCities) {
   EXPECT_EQ(outcome.standardError, "Error!: Can't read update cities data!\n");
   const std::vector<ReceivedRequest> requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_TRUE(std::regex_match(requests[0].body, std::regex(CityUpdateBodyPattern(""))))
-      << requests[0].body;
+  EXPECT_EQ(MaskMachineFields(requests[0].body), CityUpdateBody(""));
   EXPECT_EQ(device.ReadProgramFile("updc.dat"), std::string("f\0r\0e\0s\0h\0", 10));
   EXPECT_EQ(device.Get(kProductKey, "updtype"), "2");
 }
@@ -110,7 +109,7 @@ TEST(RunMessages, TheSessionOfOneRunIsSentBackByTheNext) {
   EXPECT_EQ(requests[0].head.find("Cookie:"), std::string::npos) << requests[0].head;
   EXPECT_NE(requests[1].head.find("\r\nCookie: JSESSIONID=first7a\r\n"), std::string::npos)
       << requests[1].head;
-  EXPECT_TRUE(std::regex_match(requests[1].body, std::regex(CityUpdateBodyPattern())));
+  EXPECT_EQ(MaskMachineFields(requests[1].body), CityUpdateBody());
   EXPECT_EQ(device.ReadProgramFile("updc.dat"), std::string("c\0i\0t\0i\0e\0s\0", 12));
 }
 

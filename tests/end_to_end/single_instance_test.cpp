@@ -19,7 +19,8 @@ TEST(SingleInstance, ASecondUpdaterExitsAtOnceWhileTheFirstExchanges) {
   device.WriteProgramFile("updc.dat", "old data");
   std::promise<void> release;
   ScriptedReply heldAnswer = ScriptedReply().Hold(release.get_future().share());
-  for (const ScriptedReply::Step& step : DataReply("new").Steps()) {
+  const ScriptedReply answer = DataReply("new");
+  for (const ScriptedReply::Step& step : answer.Steps()) {
     heldAnswer.Send(step.bytes);
   }
   ScriptedHttpServer server({heldAnswer});

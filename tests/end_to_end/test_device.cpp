@@ -103,12 +103,12 @@ ProcessOutcome TestDevice::RunRegistryTool(const std::vector<std::string>& argum
 }
 
 std::vector<std::string> TestDevice::Environment() const {
-  return EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "PELMORAND_REGISTRY", "XDG_RUNTIME_DIR",
-                          "PELMORAND_SCREEN", "PELMORAND_WORK_AREA"},
-                         {"PELMORAND_REGISTRY=" + (root_ / "registry.db").string(),
-                          "XDG_RUNTIME_DIR=" + (root_ / "run").string(),
-                          std::string("PELMORAND_SCREEN=") + kScreen,
-                          std::string("PELMORAND_WORK_AREA=") + kWorkArea});
+  return EnvironmentWith(
+      {"DISPLAY", "WAYLAND_DISPLAY", "PELMORAND_REGISTRY", "XDG_RUNTIME_DIR", "PELMORAND_SCREEN",
+       "PELMORAND_WORK_AREA"},
+      {"PELMORAND_REGISTRY=" + (root_ / "registry.db").string(),
+       "XDG_RUNTIME_DIR=" + (root_ / "run").string(), std::string("PELMORAND_SCREEN=") + kScreen,
+       std::string("PELMORAND_WORK_AREA=") + kWorkArea});
 }
 
 }  // namespace pelmorand::test

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "tests/end_to_end/device_settings.h"
+#include "tests/end_to_end/masked_text.h"
 #include "tests/end_to_end/test_device.h"
 #include "tests/end_to_end/update_answers.h"
 #include "tests/support/scripted_http_server.h"
@@ -61,9 +61,8 @@ TEST_P(UpdateTypeTransition, RunLeavesTheExpectedStateBehind) {
   const std::vector<ReceivedRequest> requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].head.rfind("POST /upd HTTP/1.0\r\n", 0), 0u) << requests[0].head;
-  const std::string bodyPattern =
-      row.initialRequest ? InitialBodyPattern() : CityUpdateBodyPattern();
-  EXPECT_TRUE(std::regex_match(requests[0].body, std::regex(bodyPattern))) << requests[0].body;
+  EXPECT_EQ(MaskMachineFields(requests[0].body),
+            row.initialRequest ? InitialBody() : CityUpdateBody());
 
   const std::optional<std::string> storedAfter = device.Get(kProductKey, "updtype");
   if (row.storedAfter) {

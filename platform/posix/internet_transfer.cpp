@@ -109,6 +109,9 @@ bool HttpTransfer::Configure(const RequestPlan& plan) {
 
 uint32_t HttpTransfer::Start(const RequestPlan& plan, std::string body) {
   requestBody_ = std::move(body);
+  // Room for as much body as is held before the transfer pauses, taken once: grown by doubling,
+  // the body would pass through blocks of twice that size in all, each one new memory to fault in.
+  body_.reserve(kBodyHighWater + kReceiveBufferSize);
   receiveTimeout_ = plan.timeouts.receive;
   url_.reset(curl_url_dup(plan.url.get()));
   multi_ = curl_multi_init();

@@ -5,7 +5,7 @@ set -eu
 packages="cmake make g++ pkg-config git ca-certificates \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev \
-  clang libclang-rt-14-dev curl time procps"
+  clang libclang-rt-14-dev curl time procps hyperfine"
 missing=""
 for package in $packages; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,0 +1,151 @@
+#!/bin/sh
+# Times a whole update by pelmorand-updater against curl posting the same request and saving the
+# answer to a file, on loopback, for answers of 0 bytes, 1 MB and 64 MB; prints the medians, their
+# ratio and the peak memory of both. With --hot-paths it also runs the hot-path benchmarks.
+#
+# Builds a release build without sanitizers in build-release/. PELMORAND_BENCH_RUNS sets the runs
+# per size (default 30; a third of it, at least 5, for 64 MB).
+set -eu
+cd "$(dirname "$0")/.."
+
+hot_paths=no
+for argument in "$@"; do
+  case $argument in
+    --hot-paths) hot_paths=yes ;;
+    *) echo "usage: sh scripts/bench.sh [--hot-paths]" >&2; exit 2 ;;
+  esac
+done
+runs=${PELMORAND_BENCH_RUNS:-30}
+large_runs=$((runs / 3 < 5 ? 5 : runs / 3))
+
+sh scripts/install-dependencies.sh
+echo "Building a release build in build-release/ ..."
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPELMORAND_SANITIZE=OFF \
+  -DPELMORAND_FUZZ=OFF >/dev/null
+cmake --build build-release -j "$(nproc)" --target pelmorand-updater pelmorand-bench-server \
+  pelmorand_benchmarks >/dev/null
+bin=$(pwd)/build-release/bin
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pelmorand-bench.XXXXXX")
+server_pid=""
+finish() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# The answers: printable Windows-1252 text without a zero byte, which would end the stored text.
+mkdir -p "$work/bodies" "$work/device" "$work/run"
+chmod 700 "$work/run"
+make_body() {
+  head -c "$(($2 * 3 / 4 + 3))" /dev/urandom | base64 -w 76 | head -c "$2" >"$work/bodies/$1"
+}
+make_body 0B 0
+make_body 1MB 1048576
+make_body 64MB 67108864
+
+"$bin/pelmorand-bench-server" --bodies "$work/bodies" --record "$work/request.body" \
+  >"$work/server.out" 2>&1 &
+server_pid=$!
+tries=0
+until grep -q '^listening on ' "$work/server.out"; do
+  if ! kill -0 "$server_pid" 2>/dev/null || [ "$tries" -ge 100 ]; then
+    echo "the answer server did not start:" >&2
+    cat "$work/server.out" >&2
+    exit 1
+  fi
+  tries=$((tries + 1))
+  sleep 0.1
+done
+port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/server.out")
+
+# The device: the updater with its server address file beside it, a hive and a runtime folder of
+# its own. The first run sends the initial request; every later one a city update.
+device=$work/device
+cp "$bin/pelmorand-updater" "$device/"
+export PELMORAND_REGISTRY="$device/registry.db"
+export XDG_RUNTIME_DIR="$work/run"
+unset DISPLAY
+
+updater="$device/pelmorand-updater"
+curl_command() {
+  echo "curl --silent --http1.0 --output $work/curl.out --user-agent Pelmorand" \
+    "--header Content-Type:application/x-www-form-urlencoded --header Cookie:JSESSIONID=bench" \
+    "--data-binary @$work/request.body http://127.0.0.1:$port/$1"
+}
+
+peak_kb() {
+  /usr/bin/time -v "$@" </dev/null 2>&1 >/dev/null |
+    sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): \([0-9]*\)$/\1/p'
+}
+
+results=$work/results
+: >"$results"
+for size in 0B 1MB 64MB; do
+  bytes=$(wc -c <"$work/bodies/$size")
+  count=$runs
+  [ "$size" = 64MB ] && count=$large_runs
+  printf '127.0.0.1:%s*/%s*' "$port" "$size" >"$device/adrs.cfg"
+  rm -f "$device/updc.dat"
+
+  # One untimed run each: the updater's request is recorded for curl to send, and both answers
+  # are checked to be whole.
+  "$updater" </dev/null
+  # shellcheck disable=SC2046
+  $(curl_command "$size")
+  stored=$({ wc -c <"$device/updc.dat"; } 2>/dev/null || echo 0)
+  if [ "$stored" -ne $((2 * bytes)) ] || ! cmp -s "$work/curl.out" "$work/bodies/$size"; then
+    echo "the $size answer did not arrive whole: updc.dat $stored bytes," \
+      "curl $(wc -c <"$work/curl.out") bytes of $bytes" >&2
+    exit 1
+  fi
+
+  echo "Timing $size: $count runs each ..."
+  hyperfine --shell=none --style none --warmup 1 --runs "$count" \
+    --export-json "$work/$size.json" "$updater" "$(curl_command "$size")" >/dev/null
+  # The median wall time, and the mean processor time (user and system) of each command.
+  timings=$(awk -F '[:,]' '
+    /"median"/ { median[++m] = $2 }
+    /"user"/ { user[++u] = $2 }
+    /"system"/ { system[++s] = $2 }
+    END { printf "%s %s %s %s", median[1], median[2], user[1] + system[1], user[2] + system[2] }
+  ' "$work/$size.json")
+  # shellcheck disable=SC2046
+  echo "$size $bytes $timings $(peak_kb "$updater") $(peak_kb $(curl_command "$size"))" \
+    >>"$results"
+done
+
+echo
+echo "Whole update on loopback, pelmorand-updater against curl: median wall time, mean processor"
+echo "time (user + system), peak resident memory"
+echo "$(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo
+echo "| Answer | Updater | curl | Ratio | Updater CPU | curl CPU | CPU ratio" \
+  "| Updater peak | curl peak | Peak / answer |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
+while read -r size bytes updater_s curl_s updater_cpu curl_cpu updater_kb curl_kb; do
+  awk -v size="$size" -v bytes="$bytes" -v u="$updater_s" -v c="$curl_s" -v ucpu="$updater_cpu" \
+    -v ccpu="$curl_cpu" -v uk="$updater_kb" -v ck="$curl_kb" 'BEGIN {
+      per = bytes > 0 ? sprintf("%.2f", uk * 1024 / bytes) : "-"
+      printf "| %s | %.1f ms | %.1f ms | %.2f | %.1f ms | %.1f ms | %.2f | %.1f MB | %.1f MB | %s |\n",
+        size, u * 1000, c * 1000, u / c, ucpu * 1000, ccpu * 1000, ucpu / ccpu, uk / 1024,
+        ck / 1024, per
+    }'
+done <"$results"
+
+# Linear in the answer: the time each megabyte adds, over the empty answer, at 1 MB and at 64 MB.
+awk '{ t[$1] = $3; c[$1] = $4 } END {
+  printf "\nTime each MB adds to the updater: %.2f ms at 1 MB, %.2f ms at 64 MB", \
+    (t["1MB"] - t["0B"]) * 1000, (t["64MB"] - t["0B"]) * 1000 / 64
+  printf " (curl: %.2f ms, %.2f ms)\n", (c["1MB"] - c["0B"]) * 1000, (c["64MB"] - c["0B"]) * 1000 / 64
+}' "$results"
+
+if [ "$hot_paths" = yes ]; then
+  echo
+  "$bin/pelmorand_benchmarks"
+fi

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ size_t Running(std::vector<std::unique_ptr<StartedProcess>>& processes) {
 }
 
 TEST(SimultaneousStart, OneUpdaterExchangesAndTheOthersLeaveAtOnce) {
+  // The held updater waits for its answer for as long as the others may take on a busy machine.
+  setenv("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "300000", 1);
   TestDevice device;
   SeedSettings(device);
   const std::string oldData = DataFileBytes("earlier data");

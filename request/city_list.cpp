@@ -91,13 +91,15 @@ std::optional<int64_t> DigitsBeforePoint(const DecimalNumber& number) {
 
 int32_t TruncatedCount(const DecimalNumber& number) {
   const std::optional<int64_t> digits = DigitsBeforePoint(number);
-  if (number.negative || !digits || *digits <= 0) {
+  // A number with no digit before its point may still round up to 1 in the conversion
+  // (0.99999999999999999999 does), so only a smaller one is known to give 0.
+  if (number.negative || !digits || *digits < 0) {
     return 0;
   }
   if (*digits > kCountDigits) {
     return kMostCities;
   }
-  // Below 10^5 now, so the conversion neither overflows nor underflows.
+  // Below 10^5 and at least 0.1 now, so the conversion neither overflows nor underflows.
   const std::string text = (number.integerDigits.empty() ? "0" : number.integerDigits) + "." +
                            number.fractionDigits + "e" + std::to_string(number.exponent);
   double value = 0;

@@ -32,6 +32,8 @@ TEST(CityCountTest, ReadsTheNumberInFrontOfTheEnding) {
       {u"2.5E+1-1", 25},
       {u"1e-1", 1},  // "1e-" holds no exponent: the number is 1
       {u"4e-1-1", 0},
+      {u"0.99999999999999999999-1", 1},  // the conversion rounds it up to 1
+      {u"0.9999999999-1", 0},
       {u".5-1", 0},
       {u"5.-1", 5},
       {u"0x10-1", 0},

@@ -79,9 +79,12 @@ curl_command() {
     "--data-binary @$work/request.body http://127.0.0.1:$port/$1"
 }
 
-peak_kb() {
-  /usr/bin/time -v "$@" </dev/null 2>&1 >/dev/null |
-    sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): \([0-9]*\)$/\1/p'
+# "PEAK_KB PAGE_FAULTS" of one run: every page of new memory a process touches is a fault.
+memory_use() {
+  /usr/bin/time -v "$@" </dev/null 2>&1 >/dev/null | awk -F ': ' '
+    /Maximum resident set size/ { peak = $2 }
+    /Minor \(reclaiming a frame\) page faults/ { faults = $2 }
+    END { print peak, faults }'
 }
 
 results=$work/results
@@ -106,35 +109,41 @@ for size in 0B 1MB 64MB; do
   fi
 
   echo "Timing $size: $count runs each ..."
-  hyperfine --shell=none --style none --warmup 1 --runs "$count" \
-    --export-json "$work/$size.json" "$updater" "$(curl_command "$size")" >/dev/null
+  if ! hyperfine --shell=none --style none --warmup 1 --runs "$count" \
+    --export-json "$work/$size.json" "$updater" "$(curl_command "$size")" \
+    >"$work/hyperfine.out" 2>&1; then
+    cat "$work/hyperfine.out" >&2
+    exit 1
+  fi
   # The median wall time, and the mean processor time (user and system) of each command.
   timings=$(awk -F '[:,]' '
     /"median"/ { median[++m] = $2 }
     /"user"/ { user[++u] = $2 }
-    /"system"/ { system[++s] = $2 }
-    END { printf "%s %s %s %s", median[1], median[2], user[1] + system[1], user[2] + system[2] }
+    /"system"/ { kernel[++k] = $2 }
+    END { printf "%s %s %s %s", median[1], median[2], user[1] + kernel[1], user[2] + kernel[2] }
   ' "$work/$size.json")
   # shellcheck disable=SC2046
-  echo "$size $bytes $timings $(peak_kb "$updater") $(peak_kb $(curl_command "$size"))" \
+  echo "$size $bytes $timings $(memory_use "$updater") $(memory_use $(curl_command "$size"))" \
     >>"$results"
 done
 
 echo
 echo "Whole update on loopback, pelmorand-updater against curl: median wall time, mean processor"
-echo "time (user + system), peak resident memory"
+echo "time (user + system), peak resident memory and page faults of one run"
 echo "$(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo
 echo "| Answer | Updater | curl | Ratio | Updater CPU | curl CPU | CPU ratio" \
-  "| Updater peak | curl peak | Peak / answer |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
-while read -r size bytes updater_s curl_s updater_cpu curl_cpu updater_kb curl_kb; do
+  "| Updater peak | curl peak | Peak / answer | Updater faults | curl faults |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+while read -r size bytes updater_s curl_s updater_cpu curl_cpu updater_kb updater_faults \
+  curl_kb curl_faults; do
   awk -v size="$size" -v bytes="$bytes" -v u="$updater_s" -v c="$curl_s" -v ucpu="$updater_cpu" \
-    -v ccpu="$curl_cpu" -v uk="$updater_kb" -v ck="$curl_kb" 'BEGIN {
+    -v ccpu="$curl_cpu" -v uk="$updater_kb" -v ck="$curl_kb" -v uf="$updater_faults" \
+    -v cf="$curl_faults" 'BEGIN {
       per = bytes > 0 ? sprintf("%.2f", uk * 1024 / bytes) : "-"
-      printf "| %s | %.1f ms | %.1f ms | %.2f | %.1f ms | %.1f ms | %.2f | %.1f MB | %.1f MB | %s |\n",
-        size, u * 1000, c * 1000, u / c, ucpu * 1000, ccpu * 1000, ucpu / ccpu, uk / 1024,
-        ck / 1024, per
+      printf "| %s | %.1f ms | %.1f ms | %.2f | %.1f ms | %.1f ms | %.2f | %.1f MB | %.1f MB" \
+        " | %s | %d | %d |\n", size, u * 1000, c * 1000, u / c, ucpu * 1000, ccpu * 1000,
+        ucpu / ccpu, uk / 1024, ck / 1024, per, uf, cf
     }'
 done <"$results"
 
@@ -144,6 +153,11 @@ awk '{ t[$1] = $3; c[$1] = $4 } END {
     (t["1MB"] - t["0B"]) * 1000, (t["64MB"] - t["0B"]) * 1000 / 64
   printf " (curl: %.2f ms, %.2f ms)\n", (c["1MB"] - c["0B"]) * 1000, (c["64MB"] - c["0B"]) * 1000 / 64
 }' "$results"
+
+# What a page of new memory costs here, which both the time and its gap to curl depend on.
+first_touch=$("$bin/pelmorand_benchmarks" --benchmark_filter=FirstTouch 2>/dev/null |
+  sed -n 's/.*per_page=\([0-9.]*[a-z]*s\).*/\1/p')
+echo "A page (4 KiB) of new memory costs $first_touch here."
 
 if [ "$hot_paths" = yes ]; then
   echo

@@ -87,6 +87,16 @@ memory_use() {
     END { print peak, faults }'
 }
 
+rounds=5
+median_of() {
+  awk -v command="$2" '$1 == "T" && $2 == command { print $3 }' "$1" | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+mean_cpu_of() {
+  awk -v command="$2" -v rounds="$rounds" '$1 == "C" && $2 == command { sum += $3 }
+    END { print sum / rounds }' "$1"
+}
+
 results=$work/results
 : >"$results"
 for size in 0B 1MB 64MB; do
@@ -108,20 +118,30 @@ for size in 0B 1MB 64MB; do
     exit 1
   fi
 
-  echo "Timing $size: $count runs each ..."
-  if ! hyperfine --shell=none --style none --warmup 1 --runs "$count" \
-    --export-json "$work/$size.json" "$updater" "$(curl_command "$size")" \
-    >"$work/hyperfine.out" 2>&1; then
-    cat "$work/hyperfine.out" >&2
-    exit 1
-  fi
-  # The median wall time, and the mean processor time (user and system) of each command.
-  timings=$(awk -F '[:,]' '
-    /"median"/ { median[++m] = $2 }
-    /"user"/ { user[++u] = $2 }
-    /"system"/ { kernel[++k] = $2 }
-    END { printf "%s %s %s %s", median[1], median[2], user[1] + kernel[1], user[2] + kernel[2] }
-  ' "$work/$size.json")
+  # In rounds that take turns, so that a change in the machine's load meets both commands alike.
+  echo "Timing $size: $count runs each, in $rounds rounds ..."
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    if ! hyperfine --shell=none --style none --warmup 1 --runs $(((count + rounds - 1) / rounds)) \
+      --export-json "$work/$size.$round.json" "$updater" "$(curl_command "$size")" \
+      >"$work/hyperfine.out" 2>&1; then
+      cat "$work/hyperfine.out" >&2
+      exit 1
+    fi
+    round=$((round + 1))
+  done
+  # Every run's wall time ("T command seconds") and each round's mean processor time, user and
+  # system ("C command seconds"); command 1 is the updater, 2 curl.
+  awk '
+    FNR == 1 { command = 0 }
+    /"command":/ { command++ }
+    /"user":|"system":/ { value = $2; sub(/,$/, "", value); print "C", command, value }
+    /"times":/ { in_times = 1; next }
+    in_times && /\]/ { in_times = 0 }
+    in_times { value = $1; sub(/,$/, "", value); print "T", command, value }
+  ' "$work/$size".*.json >"$work/$size.runs"
+  timings="$(median_of "$work/$size.runs" 1) $(median_of "$work/$size.runs" 2)"
+  timings="$timings $(mean_cpu_of "$work/$size.runs" 1) $(mean_cpu_of "$work/$size.runs" 2)"
   # shellcheck disable=SC2046
   echo "$size $bytes $timings $(memory_use "$updater") $(memory_use $(curl_command "$size"))" \
     >>"$results"

@@ -12,8 +12,8 @@
 #include "exchange/tests/closed_port.h"
 #include "exchange/tests/exchange_wire.h"
 #include "exchange/tests/handle_ledger.h"
-#include "exchange/tests/message_box_recorder.h"
 #include "exchange/tests/temporary_hive.h"
+#include "state/tests/test_support.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace pelmorand {
@@ -67,15 +67,15 @@ class ServerExchangeTest : public ::testing::Test {
   }
 
   StringValue Exchange(const std::u16string& host, const char16_t* path = kPath) {
-    return ServerExchange(recorder_.Owner(), host.c_str(), path, StringValue(kBody));
+    return ServerExchange(owner_.handle(), host.c_str(), path, StringValue(kBody));
   }
 
   // The one box the exchange showed: its caption and flags, and its text matching
   // `message` + ": " + a number (that number when given).
   void ExpectOneFailureBox(const std::u16string& message, std::optional<int32_t> number) {
-    const std::vector<test::RecordedBox> boxes = recorder_.Boxes();
+    const std::vector<test_support::ShownMessageBox>& boxes = boxes_.shown();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].owner, recorder_.Owner());
+    EXPECT_EQ(boxes[0].owner, owner_.handle());
     EXPECT_EQ(boxes[0].caption, u"Pelmorand");
     EXPECT_EQ(boxes[0].flags, 0x30u);
     const std::u16string& text = boxes[0].text;
@@ -89,7 +89,8 @@ class ServerExchangeTest : public ::testing::Test {
   }
 
   test::TemporaryHive hive_;
-  test::MessageBoxRecorder recorder_;
+  test_support::RecordedMessageBoxes boxes_;
+  test_support::OwnerWindow owner_;
 };
 
 // The request as it reaches the server, with and without a stored identifier; a stored
@@ -130,7 +131,7 @@ TEST_P(RequestOnTheWireTest, PostsTheHeaderBlockAndTheCodePageBytes) {
     EXPECT_EQ(*(contentType + 1), *row.cookieLine);
   }
   EXPECT_EQ(requests[0].body, kBodyBytes);
-  EXPECT_TRUE(recorder_.Boxes().empty());
+  EXPECT_TRUE(boxes_.shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,7 +296,7 @@ TEST_F(ServerExchangeTest, FollowsARedirectToAnotherServerWithTheSameRequest) {
   const StringValue result = Exchange(first.HostText());
 
   EXPECT_EQ(std::u16string(result.View()), u"from the second server");
-  EXPECT_TRUE(recorder_.Boxes().empty());
+  EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"second"));
   const std::vector<test::ReceivedRequest> firstRequests = first.Requests();
   const std::vector<test::ReceivedRequest> secondRequests = second.Requests();
@@ -320,7 +321,7 @@ TEST_F(ServerExchangeTest, StatusOtherThanTheHandledOnesReachesTheInterpretation
   const StringValue result = Exchange(server.HostText());
 
   EXPECT_EQ(std::u16string(result.View()), u"not found page");
-  EXPECT_TRUE(recorder_.Boxes().empty());
+  EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"s404"));
 }
 
@@ -336,7 +337,7 @@ TEST_F(ServerExchangeTest, ReturnsABodyOfManyReadsWholeAndInOrder) {
 
   EXPECT_EQ(result.Length(), body.size());
   EXPECT_TRUE(result.View() == Widen(body));
-  EXPECT_TRUE(recorder_.Boxes().empty());
+  EXPECT_TRUE(boxes_.shown().empty());
 }
 
 TEST_F(ServerExchangeTest, EmptyBodyGivesEmptyTextAndStillStoresTheIdentifier) {
@@ -346,7 +347,7 @@ TEST_F(ServerExchangeTest, EmptyBodyGivesEmptyTextAndStillStoresTheIdentifier) {
   const StringValue result = Exchange(server.HostText());
 
   EXPECT_EQ(result.Length(), 0u);
-  EXPECT_TRUE(recorder_.Boxes().empty());
+  EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"new"));
 }
 
@@ -394,7 +395,7 @@ TEST_P(IdentifierInjectionTest, NoLineBreakReachesTheNextRequest) {
   const test::RequestHead head = test::ParseRequestHead(requests[0].head);
   EXPECT_FALSE(test::HasHeaderStartingWith(head, "Cookie:"));
   EXPECT_FALSE(test::HasHeaderStartingWith(head, "X-Injected"));
-  EXPECT_TRUE(recorder_.Boxes().empty());
+  EXPECT_TRUE(boxes_.shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, IdentifierInjectionTest,

@@ -1,7 +1,5 @@
 #include "app/run_update.h"
 
-#include <string_view>
-
 #include "app/cursors.h"
 #include "app/update_dialog.h"
 #include "exchange/server_exchange.h"
@@ -9,6 +7,7 @@
 #include "state/data_file.h"
 #include "state/program_files.h"
 #include "state/registry_layout.h"
+#include "text/text_length.h"
 
 namespace pelmorand {
 namespace {
@@ -16,11 +15,11 @@ namespace {
 // The response up to its first zero character. A response without one is taken over as it is,
 // since it may be large.
 StringValue UpToFirstZero(StringValue response) {
-  const size_t firstZero = response.View().find(u'\0');
-  if (firstZero == std::u16string_view::npos) {
+  const uint32_t firstZero = text::LengthWithin(response.Buffer(), response.Length());
+  if (firstZero == response.Length()) {
     return response;
   }
-  return response.Left(static_cast<uint32_t>(firstZero));
+  return response.Left(firstZero);
 }
 
 void RecordUpdateType(UpdateDialog& dialog, uint32_t updateType) {

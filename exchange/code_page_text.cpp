@@ -1,7 +1,6 @@
 #include "exchange/code_page_text.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/code_page.h"
 
@@ -26,13 +25,12 @@ bool ResponseBytes::Append(const char* bytes, uint32_t count) {
   }
   size_ += count;
   while (count > 0) {
-    if (lastBlockUsed_ == kBlockSize) {
-      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
-      lastBlockUsed_ = 0;
+    if (blocks_.empty() || blocks_.back().size() == kBlockSize) {
+      blocks_.emplace_back().reserve(kBlockSize);
     }
-    const size_t piece = std::min<size_t>(count, kBlockSize - lastBlockUsed_);
-    std::memcpy(blocks_.back().get() + lastBlockUsed_, bytes, piece);
-    lastBlockUsed_ += piece;
+    Block& block = blocks_.back();
+    const size_t piece = std::min<size_t>(count, kBlockSize - block.size());
+    block.insert(block.end(), bytes, bytes + piece);
     bytes += piece;
     count -= static_cast<uint32_t>(piece);
   }
@@ -52,14 +50,12 @@ StringValue ResponseBytes::TakeText() {
   }
   uint32_t written = 0;
   // Windows-1252 gives one unit for every byte, so each block converts on its own.
-  for (size_t index = 0; index < blocks_.size(); ++index) {
-    const size_t used = index + 1 == blocks_.size() ? lastBlockUsed_ : kBlockSize;
-    written += platform::AnsiToWide(blocks_[index].get(), static_cast<uint32_t>(used),
+  for (Block& block : blocks_) {
+    written += platform::AnsiToWide(block.data(), static_cast<uint32_t>(block.size()),
                                     out + written, total - written);
-    blocks_[index].reset();
+    block = Block();
   }
   blocks_.clear();
-  lastBlockUsed_ = kBlockSize;
   size_ = 0;
   text.ReleaseBuffer(written);
   return text;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "platform/heap.h"
 #include "text/string_value.h"
 
 namespace pelmorand {
@@ -31,10 +31,11 @@ class ResponseBytes {
   StringValue TakeText();
 
  private:
-  static constexpr size_t kBlockSize = size_t{1} << 20;
+  // A whole large page, the unit the system hands such blocks out in.
+  static constexpr size_t kBlockSize = size_t{2} << 20;
+  using Block = std::vector<char, platform::LargeBlockAllocator<char>>;
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  size_t lastBlockUsed_ = kBlockSize;
+  std::vector<Block> blocks_;
   uint64_t size_ = 0;
 };
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.h"
+#include "platform/heap.h"
 
 namespace pelmorand {
 namespace {
@@ -75,16 +76,16 @@ std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders) {
 }
 
 bool ReadResponseBody(platform::InternetHandle request, ResponseBytes& body) {
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kBodyReadSize);
+  std::vector<char, platform::LargeBlockAllocator<char>> buffer(kBodyReadSize);
   for (;;) {
     uint32_t bytesRead = 0;
-    if (!platform::ReadHttpResponse(request, buffer.get(), kBodyReadSize, &bytesRead)) {
+    if (!platform::ReadHttpResponse(request, buffer.data(), kBodyReadSize, &bytesRead)) {
       return false;
     }
     if (bytesRead == 0) {
       return true;
     }
-    if (!body.Append(buffer.get(), bytesRead)) {
+    if (!body.Append(buffer.data(), bytesRead)) {
       platform::SetLastError(platform::error_code::kNotEnoughMemory);
       return false;
     }

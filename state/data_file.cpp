@@ -1,29 +1,30 @@
 #include "state/data_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/files.h"
 #include "state/program_files.h"
+#include "text/text_length.h"
 
 namespace pelmorand {
 namespace {
 
-// Units converted to bytes and written per call, so a large text needs no second copy.
-constexpr size_t kUnitsPerWrite = 32768;
+// The file holds the text's own bytes: the hosts this program runs on keep char16_t
+// little-endian, as the file is.
+static_assert(std::endian::native == std::endian::little);
+
+// Units written per call: the byte count of a whole text can pass what one call takes.
+constexpr size_t kUnitsPerWrite = size_t{1} << 28;
 
 bool WriteLittleEndian(platform::FileHandle file, std::u16string_view text) {
-  uint8_t bytes[2 * kUnitsPerWrite];
   while (!text.empty()) {
     const size_t units = std::min(text.size(), kUnitsPerWrite);
-    for (size_t i = 0; i < units; ++i) {
-      bytes[2 * i] = static_cast<uint8_t>(text[i] & 0xFF);
-      bytes[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
-    }
-    const uint32_t count = static_cast<uint32_t>(2 * units);
+    const auto bytes = static_cast<uint32_t>(units * sizeof(char16_t));
     uint32_t written = 0;
-    if (!platform::WriteToFile(file, bytes, count, &written) || written != count) {
+    if (!platform::WriteToFile(file, text.data(), bytes, &written) || written != bytes) {
       return false;
     }
     text.remove_prefix(units);
@@ -48,8 +49,8 @@ bool WriteDataFileIn(const StringValue& folder, const StringValue& text) {
   if (path.Buffer() == nullptr || temporary.Buffer() == nullptr) {
     return false;
   }
-  std::u16string_view content = text.View();
-  content = content.substr(0, content.find(u'\0'));
+  const std::u16string_view content(text.Buffer(),
+                                    text::LengthWithin(text.Buffer(), text.Length()));
   if (WriteWholeFile(temporary, content) &&
       platform::ReplaceFileAtomically(temporary.Buffer(), path.Buffer())) {
     return true;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/text_length.h"
+
 namespace pelmorand::text {
 
 inline constexpr char16_t kSpace = u' ';
@@ -27,17 +29,6 @@ inline char16_t ToAsciiUpper(char16_t c) {
 }
 inline char16_t ToAsciiLower(char16_t c) {
   return IsAsciiUpper(c) ? static_cast<char16_t>(c + 0x20) : c;
-}
-
-// Characters before the text's zero; null counts as the empty text.
-inline uint32_t TextLength(const char16_t* text) {
-  return text == nullptr ? 0 : static_cast<uint32_t>(std::char_traits<char16_t>::length(text));
-}
-
-// Characters before the first zero among the first `limit`, or `limit` when there is none.
-inline uint32_t LengthWithin(const char16_t* text, uint32_t limit) {
-  const char16_t* zero = std::char_traits<char16_t>::find(text, limit, u'\0');
-  return zero == nullptr ? limit : static_cast<uint32_t>(zero - text);
 }
 
 // The class's character comparison: ordinal, by UTF-16 unit, letter case significant.

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/heap.h"
 #include "text/character_rules.h"
 #include "text/string_value.h"
 
@@ -17,6 +18,27 @@ constexpr uint64_t kMaxCount = UINT32_MAX - 16;
 void MoveCharacters(char16_t* to, const char16_t* from, uint32_t count) {
   if (count > 0) {
     std::memmove(to, from, count * sizeof(char16_t));
+  }
+}
+
+// A block's capacity alone says where it came from: it never changes while the block is held.
+bool IsLargeBlock(uint32_t capacity) {
+  return uint64_t{capacity} * sizeof(char16_t) >= platform::kLargeBlockThreshold;
+}
+
+// A whole new block of zeros.
+char16_t* NewBlock(uint32_t capacity) {
+  if (IsLargeBlock(capacity)) {
+    return static_cast<char16_t*>(platform::AllocateLargeBlock(capacity * sizeof(char16_t)));
+  }
+  return new (std::nothrow) char16_t[capacity]();
+}
+
+void DeleteBlock(char16_t* block, uint32_t capacity) {
+  if (IsLargeBlock(capacity)) {
+    platform::FreeLargeBlock(block, capacity * sizeof(char16_t));
+  } else {
+    delete[] block;
   }
 }
 
@@ -55,7 +77,7 @@ StringValue::~StringValue() {
 }
 
 void StringValue::ReleaseStorage() {
-  delete[] buffer;
+  DeleteBlock(buffer, capacity);
   buffer = nullptr;
   length = 0;
   capacity = 0;
@@ -74,13 +96,12 @@ bool StringValue::Reserve(uint32_t count) {
     return true;
   }
   uint32_t newCapacity = count + 16;
-  // Value-initialised, so the whole new block is zero.
-  char16_t* block = new (std::nothrow) char16_t[newCapacity]();
+  char16_t* block = NewBlock(newCapacity);
   if (block == nullptr) {
     return false;
   }
   MoveCharacters(block, buffer, capacity);
-  delete[] buffer;
+  DeleteBlock(buffer, capacity);
   buffer = block;
   capacity = newCapacity;
   return true;

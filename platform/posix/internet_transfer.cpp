@@ -109,9 +109,6 @@ bool HttpTransfer::Configure(const RequestPlan& plan) {
 
 uint32_t HttpTransfer::Start(const RequestPlan& plan, std::string body) {
   requestBody_ = std::move(body);
-  // Room for as much body as is held before the transfer pauses, taken once: grown by doubling,
-  // the body would pass through blocks of twice that size in all, each one new memory to fault in.
-  body_.reserve(kBodyHighWater + kReceiveBufferSize);
   receiveTimeout_ = plan.timeouts.receive;
   url_.reset(curl_url_dup(plan.url.get()));
   multi_ = curl_multi_init();
@@ -282,6 +279,10 @@ size_t HttpTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
     transfer.body_.erase(0, transfer.consumed_);
     transfer.consumed_ = 0;
   }
+  // Room for as much body as is held before the transfer pauses, taken once and only for a body:
+  // grown by doubling, the body would pass through blocks of twice that size in all, each one new
+  // memory.
+  transfer.body_.reserve(kBodyHighWater + kReceiveBufferSize);
   transfer.body_.append(data, length);
   transfer.received_ += length;
   return length;

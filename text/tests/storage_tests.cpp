@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -60,6 +61,36 @@ TEST(StringStorage, GrowthKeepsTheWholeOldBlockAndZeroFillsTheRest) {
     ASSERT_EQ(s.Buffer()[i], u'\0') << i;
   }
 }
+
+// Large blocks come from another source than small ones; a string crossing from one to the
+// other, in either order of sizes, must keep its text, zero its new room and free each block.
+class StringStorageAcrossBlockSizes : public testing::TestWithParam<std::pair<uint32_t, uint32_t>> {
+};
+
+TEST_P(StringStorageAcrossBlockSizes, GrowthKeepsTheTextAndZeroFillsTheRest) {
+  const auto [first, second] = GetParam();
+  StringValue s(u"");
+  char16_t* buffer = s.GetBuffer(first);
+  ASSERT_NE(buffer, nullptr);
+  std::fill(buffer, buffer + first, u'q');
+  s.ReleaseBuffer(first);
+  ASSERT_TRUE(s.Reserve(second));
+  EXPECT_EQ(s.Capacity(), std::max(first + 17, second + 16));
+  EXPECT_EQ(s.View(), std::u16string(first, u'q'));
+  EXPECT_TRUE(TailIsZero(s));
+
+  StringValue copy(s);
+  s = StringValue(u"short");
+  EXPECT_EQ(copy.View(), std::u16string(first, u'q'));
+  copy.Append(u"!");
+  EXPECT_EQ(copy.Length(), first + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StringStorageAcrossBlockSizes,
+                         testing::Values(std::pair<uint32_t, uint32_t>{10, 70000},
+                                         std::pair<uint32_t, uint32_t>{65000, 65535},
+                                         std::pair<uint32_t, uint32_t>{70000, 3000000},
+                                         std::pair<uint32_t, uint32_t>{3000000, 10}));
 
 TEST(StringStorage, NullTextGivesNoBufferAndTheEmptyTextAnEmptyBuffer) {
   StringValue none(nullptr);

@@ -1,7 +1,13 @@
 #include "request/request_body.h"
 
+#include <cstdint>
+#include <string>
+
 namespace pelmorand {
 namespace {
+
+// Room for the field names, the job fields and the numbers, with some to spare.
+constexpr uint64_t kRoomBesideTheTexts = 256;
 
 const char16_t* TextOrEmpty(const StringValue& text) {
   return text.Buffer() != nullptr ? text.Buffer() : u"";
@@ -16,7 +22,17 @@ StringValue Formatted(const char16_t* format, int32_t first, int32_t second) {
 // The fields both kinds share, the job code and city list (when any) in their place.
 StringValue Compose(const RequestFacts& facts, const char16_t* jobFields,
                     const StringValue& cityList) {
-  StringValue body(u"did=");
+  StringValue body;
+  // Taken once: grown piece by piece, a body with a long city list would move to a new block of
+  // its whole length for every piece appended after the list.
+  const uint64_t room = uint64_t{facts.ownerName.Length()} + facts.email.Length() +
+                        cityList.Length() + facts.model.Length() + facts.deviceGid.Length() +
+                        facts.appVersion.Length() + facts.homeName.Length() +
+                        std::char_traits<char16_t>::length(jobFields) + kRoomBesideTheTexts;
+  if (room <= UINT32_MAX) {
+    body.Reserve(static_cast<uint32_t>(room));
+  }
+  body.Assign(u"did=");
   body.Append(TextOrEmpty(facts.ownerName));
   body.Append(u"&email=");
   body.Append(TextOrEmpty(facts.email));

@@ -4,20 +4,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "bench/sample_text.h"
 #include "exchange/code_page_text.h"
+#include "exchange/response_text.h"
 
 namespace pelmorand {
 namespace {
 
 constexpr size_t kBodyReadSize = 256000;
 
-void BM_ResponseBodyToText(benchmark::State& state) {
+// `lengthStated`: the answer gives its length, as the server's answers do.
+void BM_ResponseBodyToText(benchmark::State& state, bool lengthStated) {
   const std::string bytes = bench::SampleCityData(static_cast<size_t>(state.range(0)));
+  const std::optional<uint64_t> statedLength =
+      lengthStated ? std::optional<uint64_t>(bytes.size()) : std::nullopt;
   for (auto _ : state) {
-    ResponseBytes body;
+    ResponseText body(statedLength);
     for (size_t at = 0; at < bytes.size(); at += kBodyReadSize) {
       const size_t piece = std::min(kBodyReadSize, bytes.size() - at);
       body.Append(bytes.data() + at, static_cast<uint32_t>(piece));
@@ -27,7 +32,12 @@ void BM_ResponseBodyToText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ResponseBodyToText)
+BENCHMARK_CAPTURE(BM_ResponseBodyToText, LengthStated, true)
+    ->RangeMultiplier(8)
+    ->Range(1 << 20, 64 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK_CAPTURE(BM_ResponseBodyToText, NoLength, false)
     ->RangeMultiplier(8)
     ->Range(1 << 20, 64 << 20)
     ->Unit(benchmark::kMillisecond)
@@ -35,7 +45,7 @@ BENCHMARK(BM_ResponseBodyToText)
 
 void BM_TextToCodePage(benchmark::State& state) {
   const std::string bytes = bench::SampleCityData(static_cast<size_t>(state.range(0)));
-  ResponseBytes body;
+  ResponseText body(bytes.size());
   body.Append(bytes.data(), static_cast<uint32_t>(bytes.size()));
   const StringValue text = body.TakeText();
   for (auto _ : state) {

@@ -6,7 +6,7 @@
 
 #include "bench/sample_text.h"
 #include "bench/scratch_folder.h"
-#include "exchange/code_page_text.h"
+#include "exchange/response_text.h"
 #include "state/data_file.h"
 
 namespace pelmorand {
@@ -16,7 +16,7 @@ void BM_WriteDataFile(benchmark::State& state) {
   const bench::ScratchFolder folder;
   const StringValue folderText = folder.Text();
   const std::string bytes = bench::SampleCityData(static_cast<size_t>(state.range(0)));
-  ResponseBytes body;
+  ResponseText body(bytes.size());
   body.Append(bytes.data(), static_cast<uint32_t>(bytes.size()));
   const StringValue text = body.TakeText();
   for (auto _ : state) {

@@ -12,6 +12,9 @@ namespace pelmorand {
 namespace {
 
 constexpr uint32_t kStatusTextCharacters = 80;
+// Ten digits hold any length a text can have; a longer text is not taken as a length.
+constexpr size_t kMostLengthDigits = 10;
+constexpr uint32_t kLengthTextCharacters = 16;
 constexpr uint32_t kBodyReadSize = 256000;
 constexpr std::u16string_view kLocationMarker = u"Location: ";
 
@@ -75,7 +78,33 @@ std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders) {
   return rawHeaders.Mid(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
 }
 
-bool ReadResponseBody(platform::InternetHandle request, ResponseBytes& body) {
+std::optional<uint64_t> ParseContentLength(std::u16string_view text) {
+  if (text.empty() || text.size() > kMostLengthDigits ||
+      !std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+    return std::nullopt;
+  }
+  uint64_t length = 0;
+  for (const char16_t digit : text) {
+    length = length * 10 + static_cast<uint64_t>(digit - u'0');
+  }
+  if (length > ResponseText::kLargestBody) {
+    return std::nullopt;
+  }
+  return length;
+}
+
+std::optional<uint64_t> QueryContentLength(platform::InternetHandle request) {
+  char16_t text[kLengthTextCharacters] = {};
+  uint32_t size = sizeof(text);
+  if (!platform::QueryHttpInfo(request, platform::internet::kQueryContentLength, text, &size,
+                               nullptr)) {
+    return std::nullopt;
+  }
+  return ParseContentLength(
+      std::u16string_view(text, std::min<size_t>(size / sizeof(char16_t), kLengthTextCharacters)));
+}
+
+bool ReadResponseBody(platform::InternetHandle request, ResponseText& body) {
   std::vector<char, platform::LargeBlockAllocator<char>> buffer(kBodyReadSize);
   for (;;) {
     uint32_t bytesRead = 0;

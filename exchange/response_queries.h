@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
-#include "exchange/code_page_text.h"
+#include "exchange/response_text.h"
 #include "platform/internet.h"
 #include "text/string_value.h"
 
@@ -22,9 +23,16 @@ StringValue QueryRawHeaders(platform::InternetHandle request);
 // nothing when the headers hold no such marker.
 std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders);
 
+// A Content-Length header's text as a length: decimal digits alone, at most ten of them, and no
+// more than a text can hold; nothing for any other text.
+std::optional<uint64_t> ParseContentLength(std::u16string_view text);
+
+// The body's length as its Content-Length header states it; nothing without such a header.
+std::optional<uint64_t> QueryContentLength(platform::InternetHandle request);
+
 // Every byte of the body, read in pieces of 256,000 bytes, until a read brings none. False
 // when a read fails, with the platform's last error set (kNotEnoughMemory for a body too
 // large to become a text).
-bool ReadResponseBody(platform::InternetHandle request, ResponseBytes& body);
+bool ReadResponseBody(platform::InternetHandle request, ResponseText& body);
 
 }  // namespace pelmorand

@@ -94,7 +94,7 @@ class Exchange {
     if (!verdict.proceed) {
       return Fail(verdict.message);
     }
-    ResponseBytes body;
+    ResponseText body(QueryContentLength(request_.Get()));
     if (!ReadResponseBody(request_.Get(), body)) {
       return Fail(SingleTextMessage(kBodyReadFailure));
     }

@@ -14,8 +14,8 @@ namespace platform {
 // Below this size the ordinary heap serves better: its blocks are reused within the process.
 inline constexpr size_t kLargeBlockThreshold = size_t{128} << 10;
 
-// A block of at least `bytes` bytes, every one of them zero, ready to be written without further
-// faults; null when the system has no room for it.
+// A block of at least `bytes` bytes, every one of them zero; null when the system has no room
+// for it.
 void* AllocateLargeBlock(size_t bytes);
 // Gives back a block from AllocateLargeBlock; `bytes` is the size it was asked for. Null is
 // ignored.

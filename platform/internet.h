@@ -18,6 +18,7 @@ inline constexpr uint32_t kFlagReload = 0x80000000;
 inline constexpr uint32_t kFlagNoCacheWrite = 0x04000000;
 inline constexpr uint32_t kFlagNoAutoRedirect = 0x00200000;
 inline constexpr uint32_t kAddHeaderIfNew = 0x10000000;
+inline constexpr uint32_t kQueryContentLength = 5;
 inline constexpr uint32_t kQueryStatusCode = 19;
 inline constexpr uint32_t kQueryRawHeadersCrlf = 22;
 }  // namespace internet
@@ -28,8 +29,8 @@ InternetHandle OpenInternetSession(const char16_t* agent, uint32_t accessType,
 
 // `serverName` may end in ":PORT", which then replaces `port` (kInvalidPortNumber: 80).
 InternetHandle ConnectToServer(InternetHandle session, const char16_t* serverName, uint16_t port,
-                               const char16_t* userName, const char16_t* password,
-                               uint32_t service, uint32_t flags, uintptr_t context);
+                               const char16_t* userName, const char16_t* password, uint32_t service,
+                               uint32_t flags, uintptr_t context);
 
 InternetHandle OpenHttpRequest(InternetHandle connection, const char16_t* verb,
                                const char16_t* objectName, const char16_t* version,
@@ -44,12 +45,13 @@ bool AddHttpRequestHeaders(InternetHandle request, const char16_t* headers, int3
 bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t headersLength,
                      const void* optional, uint32_t optionalLength);
 
-// The status code (as decimal text) or the raw headers (status line first, every line ended by
-// CR LF, then an empty line), as UTF-16 text with a terminator. `bufferLength` holds the room in
+// The status code (as decimal text), the raw headers (status line first, every line ended by
+// CR LF, then an empty line) or the text of the Content-Length header (kHttpHeaderNotFound
+// without one), as UTF-16 text with a terminator. `bufferLength` holds the room in
 // bytes and receives the bytes written without the terminator; too little room fails with
 // kInsufficientBuffer and `bufferLength` receives the bytes needed, the terminator included.
-bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer,
-                   uint32_t* bufferLength, uint32_t* index);
+bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer, uint32_t* bufferLength,
+                   uint32_t* index);
 
 // Reads up to `bytesToRead` bytes of the response body; true with *bytesRead 0 at its end.
 bool ReadHttpResponse(InternetHandle request, void* buffer, uint32_t bytesToRead,

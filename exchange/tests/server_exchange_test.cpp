@@ -340,6 +340,25 @@ TEST_F(ServerExchangeTest, ReturnsABodyOfManyReadsWholeAndInOrder) {
   EXPECT_TRUE(boxes_.shown().empty());
 }
 
+TEST_F(ServerExchangeTest, ReturnsABodyWithoutAStatedLengthWholeAndInOrder) {
+  std::string body;
+  for (int line = 0; line < 400000; ++line) {
+    body += std::to_string(line) + '\n';
+  }
+  ScriptedReply reply;
+  reply.Send(HttpResponse("HTTP/1.0 200 OK", {"ServerMSG: 1000C"}, ""));
+  for (size_t at = 0; at < body.size(); at += 300000) {
+    reply.Send(body.substr(at, 300000));
+  }
+  ScriptedHttpServer server({reply});
+
+  const StringValue result = Exchange(server.HostText());
+
+  EXPECT_EQ(result.Length(), body.size());
+  EXPECT_TRUE(result.View() == Widen(body));
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
 TEST_F(ServerExchangeTest, EmptyBodyGivesEmptyTextAndStillStoresTheIdentifier) {
   test::TemporaryHive::SetStoredSessionIdentifier(u"old");
   ScriptedHttpServer server({Reply("HTTP/1.0 200 OK", {"sessionId: new."})});

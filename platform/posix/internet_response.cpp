@@ -1,6 +1,11 @@
+#include <strings.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/internet.h"
 #include "platform/posix/internet_entries.h"
@@ -33,6 +38,25 @@ bool GiveText(const std::u16string& text, void* buffer, uint32_t* bufferLength) 
   return true;
 }
 
+// The value of the first header line named `name` (in any case), without the blanks around it;
+// nothing when no line has that name. `headers` starts with the status line.
+std::optional<std::string> HeaderValue(std::string_view headers, std::string_view name) {
+  for (size_t start = headers.find("\r\n"); start != std::string_view::npos;) {
+    start += 2;
+    const size_t end = std::min(headers.find("\r\n", start), headers.size());
+    const std::string_view line = headers.substr(start, end - start);
+    if (line.size() > name.size() && line[name.size()] == ':' &&
+        strncasecmp(line.data(), name.data(), name.size()) == 0) {
+      std::string_view value = line.substr(name.size() + 1);
+      const size_t first = value.find_first_not_of(" \t");
+      value = first == std::string_view::npos ? std::string_view() : value.substr(first);
+      return std::string(value.substr(0, value.find_last_not_of(" \t") + 1));
+    }
+    start = end < headers.size() ? end : std::string_view::npos;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer, uint32_t* bufferLength,
@@ -53,6 +77,14 @@ bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer, uin
     }
     case internet::kQueryRawHeadersCrlf:
       return GiveText(http::WideText(transfer.Headers()), buffer, bufferLength);
+    case internet::kQueryContentLength: {
+      const std::optional<std::string> length = HeaderValue(transfer.Headers(), "Content-Length");
+      if (!length) {
+        SetLastError(error_code::kHttpHeaderNotFound);
+        return false;
+      }
+      return GiveText(http::WideText(*length), buffer, bufferLength);
+    }
     default:
       SetLastError(error_code::kHttpHeaderNotFound);
       return false;

@@ -39,10 +39,10 @@ void* AllocateLargeBlock(size_t bytes) {
     munmap(reinterpret_cast<void*>(aligned + size), tail);
   }
   void* block = reinterpret_cast<void*>(aligned);
-  // Both are requests the kernel may decline (no large pages, an older kernel); the block is
-  // whole and zero either way, and merely faults its pages in as they are first written.
+  // A request the kernel may decline (no large pages to give); the block is whole and zero
+  // either way. Memory is taken only as it is first written, a large page at a time, so room
+  // that is never used costs nothing.
   madvise(block, size, MADV_HUGEPAGE);
-  madvise(block, size, MADV_POPULATE_WRITE);
   return block;
 }
 

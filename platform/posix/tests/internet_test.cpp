@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,40 @@ INSTANTIATE_TEST_SUITE_P(
                                "HTTP/1.1 100 Continue\r\nX-Interim: 1\r\n\r\n"
                                "HTTP/1.1 302 Found\r\nLocation: 127.0.0.1:1\r\n\r\nbody",
                                "HTTP/1.1 302 Found\r\nLocation: 127.0.0.1:1\r\n\r\n", u"302"}),
+    [](const auto& tested) { return tested.param.name; });
+
+struct ContentLengthCase {
+  const char* name;
+  std::vector<std::string> headerLines;
+  std::optional<std::u16string> length;
+};
+
+class ContentLengthTest : public InternetTest,
+                          public testing::WithParamInterface<ContentLengthCase> {};
+
+TEST_P(ContentLengthTest, GivesTheTextOfTheFirstContentLengthHeader) {
+  ScriptedHttpServer server(
+      {ScriptedReply().Send(HttpResponse("HTTP/1.0 200 OK", GetParam().headerLines, "body"))});
+  Exchange exchange(server.HostText());
+  ASSERT_TRUE(exchange.Send(""));
+  if (GetParam().length) {
+    EXPECT_EQ(exchange.Query(internet::kQueryContentLength), *GetParam().length);
+  } else {
+    char16_t room[32] = {};
+    uint32_t size = sizeof room;
+    EXPECT_FALSE(
+        QueryHttpInfo(exchange.Request(), internet::kQueryContentLength, room, &size, nullptr));
+    EXPECT_EQ(LastError(), error_code::kHttpHeaderNotFound);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ContentLengthTest,
+    testing::Values(
+        ContentLengthCase{"Plain", {"Content-Length: 4"}, u"4"},
+        ContentLengthCase{"AnyCaseAndBlanks", {"X-A: 1", "content-LENGTH: \t 4 \t"}, u"4"},
+        ContentLengthCase{"NoLength", {"X-Content-Length: 4", "Length: 4"}, std::nullopt},
+        ContentLengthCase{"NameInAValueOnly", {"X-Note: Content-Length: 4"}, std::nullopt}),
     [](const auto& tested) { return tested.param.name; });
 
 TEST_F(InternetTest, QueryReportsTheRoomItNeedsAndRefusesTooLittle) {

@@ -1,7 +1,9 @@
 #include "exchange/response_text.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +86,25 @@ TEST(ResponseText, NoBytesGiveTheEmptyTextWithOrWithoutAStatedLength) {
     EXPECT_EQ(result.Length(), 0u);
     EXPECT_EQ(result.Buffer(), nullptr);
   }
+}
+
+// Resident memory of this process, in bytes.
+uint64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  uint64_t size = 0;
+  uint64_t resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A server may state any length; the room for it is taken, but memory only for what arrives.
+TEST(ResponseText, AStatedLengthFarBeyondTheBodyCostsOnlyWhatArrives) {
+  const uint64_t before = ResidentBytes();
+  ResponseText text(ResponseText::kLargestBody);
+  const std::string piece = "city data";
+  ASSERT_TRUE(text.Append(piece.data(), static_cast<uint32_t>(piece.size())));
+  EXPECT_LT(ResidentBytes(), before + (uint64_t{64} << 20));
+  EXPECT_EQ(text.TakeText().View(), u"city data");
 }
 
 TEST(ResponseText, ZeroBytesStayInTheTextAtTheirPlace) {

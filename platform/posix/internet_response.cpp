@@ -1,5 +1,3 @@
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -45,8 +43,7 @@ std::optional<std::string> HeaderValue(std::string_view headers, std::string_vie
     start += 2;
     const size_t end = std::min(headers.find("\r\n", start), headers.size());
     const std::string_view line = headers.substr(start, end - start);
-    if (line.size() > name.size() && line[name.size()] == ':' &&
-        strncasecmp(line.data(), name.data(), name.size()) == 0) {
+    if (http::IsHeaderNamed(line, name)) {
       std::string_view value = line.substr(name.size() + 1);
       const size_t first = value.find_first_not_of(" \t");
       value = first == std::string_view::npos ? std::string_view() : value.substr(first);

@@ -1,5 +1,7 @@
 #include "platform/posix/internet_text.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "platform/code_page.h"
@@ -37,6 +39,11 @@ bool FitsOneHeaderLine(std::string_view text) {
     const auto byte = static_cast<unsigned char>(c);
     return (byte < 0x20 && byte != '\t') || byte == 0x7f;
   });
+}
+
+bool IsHeaderNamed(std::string_view line, std::string_view name) {
+  return line.size() > name.size() && line[name.size()] == ':' &&
+         strncasecmp(line.data(), name.data(), name.size()) == 0;
 }
 
 }  // namespace platform::http

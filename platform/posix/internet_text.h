@@ -12,5 +12,7 @@ std::string AnsiText(const char16_t* text, size_t length = std::u16string_view::
 std::u16string WideText(std::string_view bytes);
 // True for text that may stand inside one header line (no control character but tab).
 bool FitsOneHeaderLine(std::string_view text);
+// True for a header line "Name: ..." whose name is `name`, in any case.
+bool IsHeaderNamed(std::string_view line, std::string_view name);
 
 }  // namespace platform::http

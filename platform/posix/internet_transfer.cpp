@@ -1,12 +1,11 @@
 #include "platform/posix/internet_transfer.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "platform/error.h"
 #include "platform/posix/internet_errors.h"
+#include "platform/posix/internet_text.h"
 
 namespace platform::http {
 namespace {
@@ -23,10 +22,8 @@ constexpr std::chrono::milliseconds kLongestWait{1000};
 using Clock = std::chrono::steady_clock;
 
 bool HasHeader(const std::vector<std::string>& lines, std::string_view name) {
-  return std::any_of(lines.begin(), lines.end(), [name](const std::string& line) {
-    return line.size() > name.size() && line[name.size()] == ':' &&
-           strncasecmp(line.c_str(), name.data(), name.size()) == 0;
-  });
+  return std::any_of(lines.begin(), lines.end(),
+                     [name](const std::string& line) { return IsHeaderNamed(line, name); });
 }
 
 // libcurl drops a header given as "Name:" with nothing after it; "Name;" sends it empty.

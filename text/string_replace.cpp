@@ -2,6 +2,7 @@
 
 #include "text/character_rules.h"
 #include "text/string_value.h"
+#include "text/text_length.h"
 
 namespace pelmorand {
 
@@ -19,7 +20,7 @@ uint32_t StringValue::Replace(const char16_t* search, const char16_t* replacemen
   }
   // Each search goes on right after the inserted text, so every occurrence lies in the part not
   // yet searched, and the pieces between them can be joined in one pass.
-  const std::u16string_view source = View();
+  std::u16string_view source = View();
   const std::u16string_view wanted = searchText.View();
   StringValue result(u"");
   uint32_t count = 0;
@@ -30,6 +31,10 @@ uint32_t StringValue::Replace(const char16_t* search, const char16_t* replacemen
     result.Append(replacementText.Buffer());
     from = found + wanted.size();
     ++count;
+    // The rest after an occurrence is kept as a text, so a zero in it ends the string there.
+    source =
+        source.substr(0, from + text::LengthWithin(source.data() + from,
+                                                   static_cast<uint32_t>(source.size() - from)));
   }
   if (count > 0) {
     result.AppendPiece(source.data() + from, static_cast<uint32_t>(source.size() - from));

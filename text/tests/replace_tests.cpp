@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "text/string_value.h"
 
@@ -61,6 +63,30 @@ TEST(StringReplace, ArgumentsMayPointIntoTheStringItself) {
   StringValue u(u"ab");
   EXPECT_EQ(u.Replace(u"a", u.Buffer() + 1), 1u);
   EXPECT_EQ(u.View(), u"bb");
+}
+
+TEST(StringReplace, TheRestAfterAnOccurrenceEndsAtItsFirstZero) {
+  struct Case {
+    std::u16string_view content;
+    uint32_t count;
+    const char16_t* expected;
+  };
+  // The piece before the first occurrence ends at a zero too, as a piece of the string does.
+  const Case cases[] = {
+      {std::u16string_view(u"a\0a", 3), 1, u"b"},
+      {std::u16string_view(u"aa\0a", 4), 2, u"bb"},
+      {std::u16string_view(u"x\0ya", 4), 1, u"xb"},
+      {std::u16string_view(u"ab\0cd", 5), 1, u"bb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.content)));
+    StringValue s(u"");
+    char16_t* buffer = s.GetBuffer(static_cast<uint32_t>(c.content.size()));
+    std::copy(c.content.begin(), c.content.end(), buffer);
+    s.ReleaseBuffer(static_cast<uint32_t>(c.content.size()));
+    EXPECT_EQ(s.Replace(u"a", u"b"), c.count);
+    EXPECT_EQ(s.View(), c.expected);
+  }
 }
 
 TEST(StringQuote, EnclosesInTheQuoteAndEscapesDoubleQuotes) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/error.h"
 #include "platform/posix/system_errors.h"
@@ -19,8 +20,12 @@ constexpr std::string_view kLockSuffix = ".lock";
 
 std::string InstanceLockFolder(const char* runtimeFolder) {
   // A relative runtime folder is to be ignored, as XDG's rules say.
-  const bool usable = runtimeFolder != nullptr && runtimeFolder[0] == '/';
-  return std::string(usable ? runtimeFolder : "/tmp") + "/pelmorand";
+  if (runtimeFolder != nullptr && runtimeFolder[0] == '/') {
+    return std::string(runtimeFolder) + "/pelmorand";
+  }
+  // /tmp is shared by every user: one folder there for all would be anybody's to take first,
+  // and with it the rule of every other user.
+  return "/tmp/pelmorand-" + std::to_string(geteuid());
 }
 
 std::optional<std::string> InstanceLockPath(const std::string& folder, std::u16string_view name) {
@@ -43,7 +48,9 @@ bool PrepareInstanceLockFolder(const std::string& folder) {
   if (lstat(folder.c_str(), &status) != 0) {
     return FailWithErrno(errno);
   }
-  if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
+  // Anyone who may write into the folder could remove the lock file and take the name.
+  if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||
+      (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     return FailWith(error_code::kAccessDenied);
   }
   return true;

@@ -1,4 +1,5 @@
-// Where the lock files of named mutexes live: ${XDG_RUNTIME_DIR:-/tmp}/pelmorand/<name>.lock.
+// Where the lock files of named mutexes live: $XDG_RUNTIME_DIR/pelmorand/<name>.lock, or
+// /tmp/pelmorand-<uid>/<name>.lock without a runtime folder.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,8 @@ std::string InstanceLockFolder(const char* runtimeFolder);
 std::optional<std::string> InstanceLockPath(const std::string& folder, std::u16string_view name);
 
 // Creates the folder (0700) when missing. Fails, with the last error set, when it is not a folder
-// of this user's, since anyone else could then take or fake the locks in it.
+// of this user's or others may write into it, since anyone else could then take or fake the
+// locks in it.
 bool PrepareInstanceLockFolder(const std::string& folder);
 
 }  // namespace platform::posix

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/posix/instance_lock_path.h"
 #include "platform/posix/other_instance.h"
 #include "platform/posix/tests/scratch_folder.h"
 #include "platform/posix/text_encoding.h"
@@ -241,6 +242,43 @@ TEST_F(SingleInstance, LockFolderThatIsALinkIsRefused) {
   EXPECT_EQ(CreateNamedMutex(kWideInstanceName), nullptr);
   EXPECT_EQ(LastError(), error_code::kAccessDenied);
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+}
+
+TEST_F(SingleInstance, LockFolderOthersMayWriteIntoIsRefused) {
+  struct ModeCase {
+    mode_t mode;
+    bool accepted;
+  };
+  const ModeCase cases[] = {{0700, true},  {0755, true},  {0770, false},
+                            {0702, false}, {0777, false}, {01777, false}};
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+    std::filesystem::remove_all(LockFolder());
+    ASSERT_EQ(mkdir(LockFolder().c_str(), 0700), 0);
+    ASSERT_EQ(chmod(LockFolder().c_str(), c.mode), 0);
+    const NamedMutex mutex = CreateNamedMutex(kWideInstanceName);
+    EXPECT_EQ(mutex != nullptr, c.accepted);
+    EXPECT_EQ(LastError(), c.accepted ? error_code::kSuccess : error_code::kAccessDenied);
+    EXPECT_EQ(std::filesystem::exists(LockFile()), c.accepted);
+  }
+}
+
+TEST_F(SingleInstance, LockFolderOfAnotherUserIsRefused) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root can give a folder to another user";
+  }
+  ASSERT_EQ(mkdir(LockFolder().c_str(), 0700), 0);
+  ASSERT_EQ(chown(LockFolder().c_str(), 65534, 65534), 0);
+  EXPECT_EQ(CreateNamedMutex(kWideInstanceName), nullptr);
+  EXPECT_EQ(LastError(), error_code::kAccessDenied);
+}
+
+TEST(InstanceLockFolder, IsTheUsersOwnUnderTmpWithoutAnAbsoluteRuntimeFolder) {
+  const std::string own = "/tmp/pelmorand-" + std::to_string(geteuid());
+  EXPECT_EQ(InstanceLockFolder(nullptr), own);
+  EXPECT_EQ(InstanceLockFolder(""), own);
+  EXPECT_EQ(InstanceLockFolder("run/user/1000"), own);
+  EXPECT_EQ(InstanceLockFolder("/run/user/1000"), "/run/user/1000/pelmorand");
 }
 
 TEST_F(SingleInstance, NamesThatCannotBeFileNamesAreInvalid) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -121,6 +122,39 @@ TEST(TerminalPresenter, WaitsForEnterOnATerminal) {
   char rest[16] = {};
   EXPECT_EQ(read(terminal, rest, sizeof rest), 5);
   EXPECT_STREQ(rest, "left\n");
+  close(terminal);
+  close(controller);
+}
+
+TEST(TerminalPresenter, EscapesControlCharactersOnATerminalOnly) {
+  const int controller = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(controller, 0);
+  ASSERT_EQ(grantpt(controller), 0);
+  ASSERT_EQ(unlockpt(controller), 0);
+  const int terminal = open(ptsname(controller), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  // Raw, so that the bytes read back are the bytes written.
+  termios settings{};
+  ASSERT_EQ(tcgetattr(terminal, &settings), 0);
+  cfmakeraw(&settings);
+  ASSERT_EQ(tcsetattr(terminal, TCSANOW, &settings), 0);
+  Pipe input;
+  const MessageBoxRequest request{nullptr, u"\x1b[2JServer\tsays\r\nhi\rho\x7f\x9b!",
+                                  u"Cap\x07tion", 0};
+
+  EXPECT_EQ(PresentOnTerminal(request, terminal, input.ends[0]), message_box::kIdOk);
+  const std::string expected = "Cap\\x07tion: \\x1b[2JServer\tsays\r\nhi\\x0dho\\x7f\\x9b!\n";
+  std::string shown(expected.size() + 16, '\0');
+  pollfd ready{controller, POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 5000), 1);
+  const ssize_t length = read(controller, shown.data(), shown.size());
+  ASSERT_GT(length, 0);
+  shown.resize(static_cast<size_t>(length));
+  EXPECT_EQ(shown, expected);
+
+  Pipe output;
+  EXPECT_EQ(PresentOnTerminal(request, output.ends[1], input.ends[0]), message_box::kIdOk);
+  EXPECT_EQ(output.Drain(), "Cap\x07tion: \x1b[2JServer\tsays\r\nhi\rho\x7f\xc2\x9b!\n");
   close(terminal);
   close(controller);
 }

@@ -51,6 +51,9 @@ bool WriteDataFileIn(const StringValue& folder, const StringValue& text) {
   }
   const std::u16string_view content(text.Buffer(),
                                     text::LengthWithin(text.Buffer(), text.Length()));
+  // Whatever has the temporary's name, a run's leftover or a link planted there, goes, and the
+  // temporary is then created anew: never written through a name that was already there.
+  platform::RemoveFile(temporary.Buffer());
   if (WriteWholeFile(temporary, content) &&
       platform::ReplaceFileAtomically(temporary.Buffer(), path.Buffer())) {
     return true;

@@ -43,7 +43,8 @@ StringValue ReadTokenFrom(NextByte&& nextByte, char16_t delimiter) {
 }
 
 // The next token of an open file, read a byte at a time so that the file position stays just
-// after the delimiter for the next call.
+// after the delimiter for the next call. The platform serves such reads from the handle's own
+// read-ahead, so a byte costs no system call.
 StringValue ReadToken(platform::FileHandle file, char16_t delimiter);
 
 }  // namespace pelmorand

@@ -1,7 +1,8 @@
-// Files are plain descriptors. Windows keeps readers and writers of one file apart by sharing
-// modes; here every reader holds a shared flock and every writer an exclusive one, both taken
-// without waiting, so a reader and a writer that use this layer find each other out
-// (kSharingViolation) while programs that take no locks are not hindered.
+// Files are plain descriptors; the read buffers of reading handles lie beside them, found by
+// the descriptor's number (file_read_buffers.h). Windows keeps readers and writers of one file
+// apart by sharing modes; here every reader holds a shared flock and every writer an exclusive
+// one, both taken without waiting, so a reader and a writer that use this layer find each other
+// out (kSharingViolation) while programs that take no locks are not hindered.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/posix/file_paths.h"
+#include "platform/posix/file_read_buffers.h"
 #include "platform/posix/system_errors.h"
 
 namespace platform {
@@ -56,6 +58,26 @@ bool TakeLock(int descriptor, int operation) {
   return true;
 }
 
+// Like the folder's other files: the user writes it, everybody may read it.
+constexpr mode_t kCreatedFileMode = 0644;
+
+// A folder cannot be opened as a file on Windows either; anything else that is not a regular
+// file is, to the program, no file at all.
+uint32_t RefusalToRead(const struct stat& status) {
+  return S_ISDIR(status.st_mode) ? error_code::kAccessDenied : error_code::kFileNotFound;
+}
+
+uint32_t CreationError(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return error_code::kPathNotFound;
+    case EEXIST:
+      return error_code::kFileExists;
+    default:
+      return posix::ErrorForErrno(errnoValue);
+  }
+}
+
 FileHandle FailOpening(int descriptor, uint32_t code) {
   close(descriptor);
   SetLastError(code);
@@ -69,7 +91,15 @@ FileHandle OpenFileForReading(const char16_t* path) {
   if (!native) {
     return kInvalidFileHandle;
   }
-  const int descriptor = open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Opening a FIFO waits for a writer and opening a device can act by itself (a tape rewinds, a
+  // watchdog arms), so a name that is no regular file is not opened at all; what is opened is
+  // opened without waiting and checked again, as the name may have changed in between.
+  struct stat named {};
+  if (stat(native->c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    SetLastError(RefusalToRead(named));
+    return kInvalidFileHandle;
+  }
+  const int descriptor = open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) {
     SetLastError(errno == ENOENT ? posix::MissingFileError(*native) : posix::ErrorForErrno(errno));
     return kInvalidFileHandle;
@@ -78,12 +108,17 @@ FileHandle OpenFileForReading(const char16_t* path) {
   if (fstat(descriptor, &status) != 0) {
     return FailOpening(descriptor, posix::ErrorForErrno(errno));
   }
-  if (S_ISDIR(status.st_mode)) {
-    return FailOpening(descriptor, error_code::kAccessDenied);
+  if (!S_ISREG(status.st_mode)) {
+    return FailOpening(descriptor, RefusalToRead(status));
+  }
+  // Only the opening was to be without waiting; reads of a regular file are plain reads.
+  if (fcntl(descriptor, F_SETFL, 0) != 0) {
+    return FailOpening(descriptor, posix::ErrorForErrno(errno));
   }
   if (!TakeLock(descriptor, LOCK_SH)) {
     return FailOpening(descriptor, error_code::kSharingViolation);
   }
+  posix::AttachReadBuffer(descriptor);
   return descriptor;
 }
 
@@ -92,21 +127,17 @@ FileHandle CreateFileForWriting(const char16_t* path) {
   if (!native) {
     return kInvalidFileHandle;
   }
-  // Not O_TRUNC: the content may only go once the lock shows that nobody is reading it.
-  const int descriptor = open(native->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  // O_EXCL refuses every name that exists, a link whatever it leads to included, so nothing
+  // planted under the name can receive the content, be cut short by it, or keep the call
+  // waiting as a FIFO would.
+  const int descriptor =
+      open(native->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kCreatedFileMode);
   if (descriptor < 0) {
-    SetLastError(errno == ENOENT ? error_code::kPathNotFound : posix::ErrorForErrno(errno));
+    SetLastError(CreationError(errno));
     return kInvalidFileHandle;
   }
   if (!TakeLock(descriptor, LOCK_EX)) {
     return FailOpening(descriptor, error_code::kSharingViolation);
-  }
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0) {
-    return FailOpening(descriptor, posix::ErrorForErrno(errno));
-  }
-  if (S_ISREG(status.st_mode) && status.st_size > 0 && ftruncate(descriptor, 0) != 0) {
-    return FailOpening(descriptor, posix::ErrorForErrno(errno));
   }
   return descriptor;
 }
@@ -123,19 +154,13 @@ bool ReadFromFile(FileHandle file, void* buffer, uint32_t count, uint32_t* bytes
     return posix::FailWith(error_code::kInvalidParameter);
   }
   auto* bytes = static_cast<char*>(buffer);
-  while (*bytesRead < count) {
-    const ssize_t length = read(*descriptor, bytes + *bytesRead, count - *bytesRead);
-    if (length < 0 && errno == EINTR) {
-      continue;
-    }
-    if (length < 0) {
-      FailTransfer(*descriptor, errno, error_code::kReadFault);
-      return false;
-    }
-    if (length == 0) {
-      break;
-    }
-    *bytesRead += static_cast<uint32_t>(length);
+  posix::ReadBuffer* const readBuffer = posix::ReadBufferOf(*descriptor);
+  const int failure = readBuffer == nullptr
+                          ? posix::ReadUnbuffered(*descriptor, bytes, count, bytesRead)
+                          : posix::ReadBuffered(*readBuffer, *descriptor, bytes, count, bytesRead);
+  if (failure != 0) {
+    FailTransfer(*descriptor, failure, error_code::kReadFault);
+    return false;
   }
   return true;
 }
@@ -183,6 +208,7 @@ bool CloseFile(FileHandle file) {
   if (!descriptor) {
     return false;
   }
+  posix::DetachReadBuffer(*descriptor);
   // Linux releases the descriptor even when close reports EINTR, so it is never retried.
   if (close(*descriptor) != 0 && errno != EINTR) {
     return posix::FailWithErrno(errno);

@@ -1,17 +1,38 @@
 #include "state/data_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "state/tests/process_limits.h"
 #include "state/tests/test_support.h"
 
 namespace pelmorand {
 namespace {
 
+using test_support::FileSizeLimit;
+using test_support::HangGuard;
+using test_support::PermissiveUmask;
 using test_support::TemporaryFolder;
+
+// Well below the size of the text that LargeText() gives, as UTF-16.
+constexpr rlim_t kSmallFileLimit = 64 * 1024;
+
+std::u16string LargeText() {
+  std::u16string text;
+  for (int i = 0; i < 100000; ++i) {
+    text += static_cast<char16_t>(u'A' + i % 26);
+  }
+  return text;
+}
+
+bool Exists(const std::filesystem::path& path) {
+  return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
 
 std::vector<uint8_t> LittleEndianBytes(const std::u16string& text) {
   std::vector<uint8_t> bytes;
@@ -50,10 +71,7 @@ TEST_F(DataFileTest, LongerOldFileIsReplacedWhole) {
 }
 
 TEST_F(DataFileTest, TextLargerThanOneWriteArrivesWholeAndInOrder) {
-  std::u16string text;
-  for (int i = 0; i < 100000; ++i) {
-    text += static_cast<char16_t>(u'A' + i % 26);
-  }
+  const std::u16string text = LargeText();
   ASSERT_TRUE(Write(text));
   EXPECT_EQ(folder_.ReadBytes("updc.dat"), LittleEndianBytes(text));
 }
@@ -74,17 +92,22 @@ TEST(DataFileFailureTest, FailedWriteKeepsTheOldFileAndAnswersFalse) {
   struct Obstacle {
     const char* what;
     void (*place)(const TemporaryFolder&);
+    bool writeFails;
   };
   const Obstacle obstacles[] = {
-      {"the disk is full",
+      {"the write fails", [](const TemporaryFolder&) {}, true},
+      // Written through, the link would cut the old data short before the write failed.
+      {"the temporary is a hard link to the data file and the write fails",
        [](const TemporaryFolder& folder) {
-         std::filesystem::create_symlink("/dev/full", folder.File("updc.dat.tmp"));
-       }},
+         std::filesystem::create_hard_link(folder.File("updc.dat"), folder.File("updc.dat.tmp"));
+       },
+       true},
       {"the temporary file cannot be created",
        [](const TemporaryFolder& folder) {
          std::filesystem::create_directory(folder.File("updc.dat.tmp"));
          folder.WriteBytes("updc.dat.tmp/keep", "");
-       }},
+       },
+       false},
   };
   for (const Obstacle& obstacle : obstacles) {
     SCOPED_TRACE(obstacle.what);
@@ -92,18 +115,86 @@ TEST(DataFileFailureTest, FailedWriteKeepsTheOldFileAndAnswersFalse) {
     folder.WriteBytes("updc.dat", old);
     obstacle.place(folder);
 
-    EXPECT_FALSE(WriteDataFileIn(folder.Folder(), StringValue(u"new data")));
+    if (obstacle.writeFails) {
+      const FileSizeLimit limit(kSmallFileLimit);
+      EXPECT_FALSE(WriteDataFileIn(folder.Folder(), StringValue(LargeText().c_str())));
+    } else {
+      EXPECT_FALSE(WriteDataFileIn(folder.Folder(), StringValue(u"new data")));
+    }
     const std::vector<uint8_t> kept = folder.ReadBytes("updc.dat");
     EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
   }
 }
 
-TEST_F(DataFileTest, FullDiskLeavesNoTemporaryBehind) {
-  std::filesystem::create_symlink("/dev/full", folder_.File("updc.dat.tmp"));
+TEST_F(DataFileTest, FailedWriteLeavesNoTemporaryBehind) {
+  {
+    const FileSizeLimit limit(kSmallFileLimit);
+    EXPECT_FALSE(Write(LargeText()));
+  }
+  EXPECT_FALSE(Exists(folder_.File("updc.dat.tmp")));
+}
 
-  EXPECT_FALSE(Write(u"new data"));
-  EXPECT_FALSE(
-      std::filesystem::exists(std::filesystem::symlink_status(folder_.File("updc.dat.tmp"))));
+// Whatever has the temporary's name when the data comes is removed, and the data is written
+// into a file of its own: nothing the name led to changes, and nothing keeps the write waiting.
+TEST(DataFilePlantedTemporaryTest, IsReplacedAndWhatItLedToIsUntouched) {
+  const std::string victim = "a file the user can write";
+  struct Planted {
+    const char* what;
+    void (*place)(const TemporaryFolder&);
+  };
+  const Planted planted[] = {
+      {"a symbolic link to another file",
+       [](const TemporaryFolder& folder) {
+         std::filesystem::create_symlink(folder.File("victim"), folder.File("updc.dat.tmp"));
+       }},
+      {"a link that leads nowhere",
+       [](const TemporaryFolder& folder) {
+         std::filesystem::create_symlink(folder.File("nowhere"), folder.File("updc.dat.tmp"));
+       }},
+      {"a FIFO",
+       [](const TemporaryFolder& folder) {
+         ASSERT_EQ(mkfifo(folder.File("updc.dat.tmp").c_str(), 0644), 0);
+       }},
+      {"a hard link to the data file",
+       [](const TemporaryFolder& folder) {
+         std::filesystem::create_hard_link(folder.File("updc.dat"), folder.File("updc.dat.tmp"));
+       }},
+      {"a hard link to another file",
+       [](const TemporaryFolder& folder) {
+         std::filesystem::create_hard_link(folder.File("victim"), folder.File("updc.dat.tmp"));
+       }},
+      {"a longer file left by a run that was killed",
+       [](const TemporaryFolder& folder) {
+         folder.WriteBytes("updc.dat.tmp", std::string(100000, 'l'));
+       }},
+  };
+  for (const Planted& plant : planted) {
+    SCOPED_TRACE(plant.what);
+    TemporaryFolder folder;
+    folder.WriteBytes("updc.dat", "old data");
+    folder.WriteBytes("victim", victim);
+    plant.place(folder);
+
+    const HangGuard guard;
+    ASSERT_TRUE(WriteDataFileIn(folder.Folder(), StringValue(u"new")));
+    EXPECT_EQ(folder.ReadBytes("updc.dat"), LittleEndianBytes(u"new"));
+    const std::vector<uint8_t> untouched = folder.ReadBytes("victim");
+    EXPECT_EQ(std::string(untouched.begin(), untouched.end()), victim);
+    EXPECT_FALSE(Exists(folder.File("nowhere")));
+    EXPECT_FALSE(Exists(folder.File("updc.dat.tmp")));
+  }
+}
+
+TEST_F(DataFileTest, IsNotWritableByOthersUnderAPermissiveUmask) {
+  folder_.WriteBytes("updc.dat.tmp", "left by a killed run");
+  std::filesystem::permissions(folder_.File("updc.dat.tmp"), std::filesystem::perms::all);
+  {
+    const PermissiveUmask umask;
+    ASSERT_TRUE(Write(u"data"));
+  }
+  struct stat status {};
+  ASSERT_EQ(stat(folder_.File("updc.dat").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
 
 TEST_F(DataFileTest, FolderThatIsNoFolderAnswersFalse) {

@@ -1,15 +1,19 @@
 #include "state/program_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/files.h"
+#include "state/tests/process_limits.h"
 #include "state/tests/test_support.h"
 
 namespace pelmorand {
 namespace {
 
+using test_support::HangGuard;
 using test_support::TemporaryFolder;
 using test_support::Text;
 
@@ -71,6 +75,18 @@ TEST(OpenProgramFileTest, MissingFileOrFolderGivesTheInvalidHandle) {
   TemporaryFolder folder;
   EXPECT_EQ(OpenProgramFileIn(folder.Folder(), kCityListFile), platform::kInvalidFileHandle);
   EXPECT_EQ(OpenProgramFileIn(StringValue(), kCityListFile), platform::kInvalidFileHandle);
+}
+
+// A FIFO would keep the reader waiting for a writer and /dev/zero would never end a token:
+// both are taken for a missing file.
+TEST(OpenProgramFileTest, WhatIsNoRegularFileGivesTheInvalidHandleAtOnce) {
+  TemporaryFolder folder;
+  ASSERT_EQ(mkfifo(folder.File("adrs.cfg").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.File("updc.lst"));
+
+  const HangGuard guard;
+  EXPECT_EQ(OpenProgramFileIn(folder.Folder(), kServerAddressFile), platform::kInvalidFileHandle);
+  EXPECT_EQ(OpenProgramFileIn(folder.Folder(), kCityListFile), platform::kInvalidFileHandle);
 }
 
 }  // namespace

@@ -104,5 +104,28 @@ TEST(ReadTokenTest, LeavesTheFileJustAfterTheDelimiter) {
   platform::CloseFile(file);
 }
 
+// Far more than the platform reads ahead at once, so that tokens straddle its reads.
+TEST(ReadTokenTest, ALongFileGivesEveryTokenInOrder) {
+  TemporaryFolder folder;
+  std::string bytes;
+  std::vector<std::u16string> expected;
+  for (int i = 0; i < 30000; ++i) {
+    const std::string city = "City " + std::to_string(i * 7919 % 100003);
+    bytes += city + "#";
+    expected.emplace_back(city.begin(), city.end());
+  }
+  folder.WriteBytes("updc.lst", bytes);
+
+  const platform::FileHandle file = OpenProgramFileIn(folder.Folder(), kCityListFile);
+  ASSERT_NE(file, platform::kInvalidFileHandle);
+  std::vector<std::u16string> tokens;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    tokens.push_back(Text(ReadToken(file, u'#')));
+  }
+  EXPECT_EQ(Text(ReadToken(file, u'#')), u"");
+  platform::CloseFile(file);
+  EXPECT_TRUE(tokens == expected);
+}
+
 }  // namespace
 }  // namespace pelmorand

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -25,6 +27,25 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 std::string ReadBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A call that would wait forever ends the test process by SIGALRM instead of hanging the suite.
+class HangGuard {
+ public:
+  HangGuard() { alarm(20); }
+  ~HangGuard() { alarm(0); }
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+};
+
+// Bytes that differ all through, so that a byte served from the wrong place shows.
+std::string VaryingBytes(size_t size, uint32_t seed) {
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<char>(seed >> 16);
+  }
+  return bytes;
 }
 
 class Files : public testing::Test {
@@ -97,36 +118,146 @@ TEST_F(Files, WrittenBytesReadBackOneByOneUntilTheEnd) {
   EXPECT_TRUE(CloseFile(reader));
 }
 
-TEST_F(Files, CreatingReplacesALongerFileWhole) {
-  WriteBytes(folder.PathOf("updc.dat"), std::string(100, 'o'));
-  const std::u16string path = folder.WidePathOf("updc.dat");
-  const FileHandle writer = CreateFileForWriting(path.c_str());
+TEST_F(Files, CreatedFileIsNoMoreThanReadableByOthersWhateverTheUmask) {
+  const mode_t previous = umask(0);
+  const FileHandle writer = CreateFileForWriting(folder.WidePathOf("updc.dat").c_str());
+  umask(previous);
   ASSERT_NE(writer, kInvalidFileHandle);
-  uint32_t written = 0;
-  EXPECT_TRUE(WriteToFile(writer, "new", 3, &written));
-  EXPECT_TRUE(CloseFile(writer));
-  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "new");
+  struct stat status {};
+  ASSERT_EQ(fstat(static_cast<int>(writer), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+  CloseFile(writer);
 }
 
-TEST_F(Files, ReaderAndWriterOfOneFileFindEachOtherOut) {
-  WriteBytes(folder.PathOf("adrs.cfg"), "host*path*");
-  const std::u16string path = folder.WidePathOf("adrs.cfg");
+// Whatever already has the name is left as it was, and nothing it leads to is touched.
+TEST_F(Files, CreatingRefusesEveryNameThatExists) {
+  WriteBytes(folder.PathOf("victim"), "victim's bytes");
+  WriteBytes(folder.PathOf("file"), "old");
+  std::filesystem::create_symlink(folder.PathOf("victim"), folder.PathOf("link"));
+  std::filesystem::create_symlink(folder.PathOf("nowhere"), folder.PathOf("dangling"));
+  ASSERT_EQ(mkfifo(folder.PathOf("fifo").c_str(), 0644), 0);
+  std::filesystem::create_directory(folder.PathOf("folder"));
 
-  const FileHandle reader = OpenFileForReading(path.c_str());
+  for (const char* name : {"file", "link", "dangling", "fifo", "folder"}) {
+    SCOPED_TRACE(name);
+    SetLastError(error_code::kSuccess);
+    const HangGuard guard;
+    EXPECT_EQ(CreateFileForWriting(folder.WidePathOf(name).c_str()), kInvalidFileHandle);
+    EXPECT_EQ(LastError(), error_code::kFileExists);
+  }
+  EXPECT_EQ(ReadBytes(folder.PathOf("victim")), "victim's bytes");
+  EXPECT_EQ(ReadBytes(folder.PathOf("file")), "old");
+  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("nowhere")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf("link")));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.PathOf("fifo")));
+}
+
+TEST_F(Files, ReadingFollowsALinkToARegularFile) {
+  WriteBytes(folder.PathOf("adrs.cfg"), "host*");
+  std::filesystem::create_symlink(folder.PathOf("adrs.cfg"), folder.PathOf("link"));
+  const FileHandle reader = OpenFileForReading(folder.WidePathOf("link").c_str());
   ASSERT_NE(reader, kInvalidFileHandle);
-  const FileHandle secondReader = OpenFileForReading(path.c_str());
-  EXPECT_NE(secondReader, kInvalidFileHandle);
-  EXPECT_EQ(CreateFileForWriting(path.c_str()), kInvalidFileHandle);
-  EXPECT_EQ(LastError(), error_code::kSharingViolation);
-  EXPECT_EQ(ReadBytes(folder.PathOf("adrs.cfg")), "host*path*");
-  CloseFile(secondReader);
+  char bytes[8] = {};
+  uint32_t count = 0;
+  EXPECT_TRUE(ReadFromFile(reader, bytes, sizeof bytes, &count));
+  EXPECT_EQ(std::string(bytes, count), "host*");
   CloseFile(reader);
+}
 
+// A FIFO would wait for a writer and /dev/zero never ends: neither is a file to read.
+TEST_F(Files, ReadingRefusesWhatIsNoRegularFileWithoutWaiting) {
+  ASSERT_EQ(mkfifo(folder.PathOf("fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink(folder.PathOf("fifo"), folder.PathOf("link to fifo"));
+  std::filesystem::create_symlink("/dev/zero", folder.PathOf("link to zero"));
+
+  for (const char* name : {"fifo", "link to fifo", "link to zero"}) {
+    SCOPED_TRACE(name);
+    SetLastError(error_code::kSuccess);
+    const HangGuard guard;
+    EXPECT_EQ(OpenFileForReading(folder.WidePathOf(name).c_str()), kInvalidFileHandle);
+    EXPECT_EQ(LastError(), error_code::kFileNotFound);
+  }
+  const HangGuard guard;
+  EXPECT_EQ(OpenFileForReading(u"/dev/zero"), kInvalidFileHandle);
+  EXPECT_EQ(LastError(), error_code::kFileNotFound);
+}
+
+// Reads of every size, small ones served from the handle's buffer and large ones past it,
+// give the file's bytes in order, and the end of the file as it always has.
+TEST_F(Files, ReadsOfMixedSizesGiveTheFileInOrderUpToItsEnd) {
+  const std::string bytes = VaryingBytes(1024 * 1024 + 17, 7);
+  WriteBytes(folder.PathOf("updc.lst"), bytes);
+  const FileHandle reader = OpenFileForReading(folder.WidePathOf("updc.lst").c_str());
+  ASSERT_NE(reader, kInvalidFileHandle);
+
+  const uint32_t sizes[] = {1, 3, 70000, 1, 65536, 200000, 5, 65535, 2, 131072, 1};
+  std::string read;
+  std::vector<char> room(200000);
+  uint32_t count = 0;
+  for (size_t call = 0; read.size() < bytes.size(); ++call) {
+    const uint32_t size = sizes[call % std::size(sizes)];
+    ASSERT_TRUE(ReadFromFile(reader, room.data(), size, &count));
+    ASSERT_EQ(count, std::min<size_t>(size, bytes.size() - read.size())) << "call " << call;
+    read.append(room.data(), count);
+  }
+  EXPECT_TRUE(read == bytes) << "the bytes read differ from the file's";
+  for (const uint32_t size : {1u, 100000u}) {
+    EXPECT_TRUE(ReadFromFile(reader, room.data(), size, &count));
+    EXPECT_EQ(count, 0u);
+  }
+  CloseFile(reader);
+}
+
+TEST_F(Files, EachReaderKeepsItsOwnPlaceAndANewOneStartsAfresh) {
+  const std::string first = VaryingBytes(100000, 1);
+  const std::string second = VaryingBytes(100000, 2);
+  WriteBytes(folder.PathOf("first"), first);
+  WriteBytes(folder.PathOf("second"), second);
+  const FileHandle one = OpenFileForReading(folder.WidePathOf("first").c_str());
+  const FileHandle other = OpenFileForReading(folder.WidePathOf("second").c_str());
+  ASSERT_NE(one, kInvalidFileHandle);
+  ASSERT_NE(other, kInvalidFileHandle);
+  std::string fromOne;
+  std::string fromOther;
+  char byte = 0;
+  uint32_t count = 0;
+  for (int i = 0; i < 70000; ++i) {
+    ASSERT_TRUE(ReadFromFile(one, &byte, 1, &count));
+    fromOne += byte;
+    ASSERT_TRUE(ReadFromFile(other, &byte, 1, &count));
+    fromOther += byte;
+  }
+  EXPECT_TRUE(fromOne == first.substr(0, 70000));
+  EXPECT_TRUE(fromOther == second.substr(0, 70000));
+
+  // The next reader takes the closed one's descriptor number, but none of its read-ahead.
+  CloseFile(one);
+  const FileHandle again = OpenFileForReading(folder.WidePathOf("second").c_str());
+  ASSERT_NE(again, kInvalidFileHandle);
+  EXPECT_EQ(again, one);
+  std::string fromAgain(second.size(), '\0');
+  EXPECT_TRUE(ReadFromFile(again, fromAgain.data(), 10, &count));
+  EXPECT_TRUE(ReadFromFile(again, fromAgain.data() + 10, 200000, &count));
+  EXPECT_EQ(count, second.size() - 10);
+  EXPECT_TRUE(fromAgain == second);
+  CloseFile(again);
+  CloseFile(other);
+}
+
+TEST_F(Files, AFileBeingWrittenCannotBeReadUntilTheWriterCloses) {
+  const std::u16string path = folder.WidePathOf("updc.dat");
   const FileHandle writer = CreateFileForWriting(path.c_str());
   ASSERT_NE(writer, kInvalidFileHandle);
   EXPECT_EQ(OpenFileForReading(path.c_str()), kInvalidFileHandle);
   EXPECT_EQ(LastError(), error_code::kSharingViolation);
   CloseFile(writer);
+
+  const FileHandle reader = OpenFileForReading(path.c_str());
+  EXPECT_NE(reader, kInvalidFileHandle);
+  const FileHandle secondReader = OpenFileForReading(path.c_str());
+  EXPECT_NE(secondReader, kInvalidFileHandle);
+  CloseFile(secondReader);
+  CloseFile(reader);
 }
 
 TEST_F(Files, ReplacingPutsTheNewFileInPlace) {
@@ -193,9 +324,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CreateInMissingFolder",
                     [](const ScratchFolder& f) { return CreateFails(f.WidePathOf("none/file")); },
                     error_code::kPathNotFound},
-        FailureCase{"CreateOverAFolder",
-                    [](const ScratchFolder& f) { return CreateFails(f.WidePathOf("folder")); },
-                    error_code::kAccessDenied},
         FailureCase{"CreateNullPath",
                     [](const ScratchFolder&) {
                       return CreateFileForWriting(nullptr) == kInvalidFileHandle;
@@ -255,12 +383,12 @@ TEST_F(Files, ReadingAHandleOpenedForWritingIsDenied) {
   CloseFile(writer);
 }
 
+// A descriptor is a handle here; the layer itself creates only new files, never /dev/full.
 TEST(FullDisk, WriteAnswersDiskFull) {
-  if (access("/dev/full", W_OK) != 0) {
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) {
     GTEST_SKIP() << "no /dev/full";
   }
-  const FileHandle full = CreateFileForWriting(u"/dev/full");
-  ASSERT_NE(full, kInvalidFileHandle);
   uint32_t written = 9;
   EXPECT_FALSE(WriteToFile(full, "data", 4, &written));
   EXPECT_EQ(LastError(), error_code::kDiskFull);

@@ -1,0 +1,65 @@
+#!/bin/bash
+# Runs a Windows program of the build under Wine, in the build tree's own prefix:
+#   run-under-wine.sh PREFIX PROGRAM [ARGUMENT...]
+#   run-under-wine.sh PREFIX --start-server | --stop-server
+# The prefix is made on first use, with the null graphics driver, so that windows, dialogs and
+# message boxes exist without an X server. The C locale pins the ANSI code page, which Wine takes
+# from the locale.
+set -eu
+
+prefix=$1
+shift
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEPREFIX=$prefix WINEDEBUG=-all LC_ALL=C
+# No offer to install Mono or Gecko while the prefix is made.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+# The server and Wine's own service processes outlive the program; they must not hold on to the
+# caller's output, or whoever reads it (ctest) waits for them to end.
+start_server() {
+  "$wineserver" "$1" </dev/null >/dev/null 2>&1 || true
+}
+
+ready=$prefix/.pelmorand-ready
+if [ ! -e "$ready" ]; then
+  mkdir -p "$(dirname "$prefix")"
+  # Several tests may start at once on a new tree; one of them makes the prefix.
+  exec 9>"$prefix.lock"
+  flock 9
+  if [ ! -e "$ready" ]; then
+    "$wine" wineboot -i </dev/null >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    touch "$ready"
+  fi
+  flock -u 9
+  exec 9>&-
+fi
+
+case "$1" in
+  --start-server)
+    # Lives until --stop-server; its service processes start now, away from the tests' output.
+    "$wineserver" -k 2>/dev/null || true
+    start_server -p
+    "$wine" wineboot </dev/null >/dev/null 2>&1
+    exit 0
+    ;;
+  --stop-server)
+    "$wineserver" -k 2>/dev/null || true
+    exit 0
+    ;;
+esac
+
+# Outside a test run (or before its server starts, while CMake lists the tests), a server that
+# ends by itself half a minute after its last program.
+start_server -p30
+
+# CMake reads the test list line by line and does not expect the CR LF the C runtime writes.
+for argument in "$@"; do
+  if [ "$argument" = --gtest_list_tests ]; then
+    "$wine" "$@" | tr -d '\r'
+    exit "${PIPESTATUS[0]}"
+  fi
+done
+exec "$wine" "$@"

@@ -9,10 +9,12 @@ target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/registry_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry_shared_hive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry_subkeys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registry_value_at_index.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry_values.cpp)
 target_link_libraries(pelmorand_platform PUBLIC SQLite::SQLite3)
 
 add_executable(platform_registry_tests
+  ${CMAKE_CURRENT_LIST_DIR}/tests/registry_enumeration_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/registry_hive_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/registry_keys_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/registry_processes_test.cpp

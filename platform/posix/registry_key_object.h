@@ -4,15 +4,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/posix/registry_database.h"
 #include "platform/registry.h"
 
 namespace platform {
 
+// Where a handle's walk through its key's values stands: the index last found and its row.
+struct ValueWalk {
+  uint32_t index = 0;
+  int64_t row = 0;
+};
+
 struct RegistryKeyObject {
   std::shared_ptr<registry_database::Hive> hive;
   int64_t id = 0;
+  // Used and moved under the hive's mutex.
+  std::optional<ValueWalk> walk;
 };
 
 namespace registry_handles {

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/posix/registry_key_object.h"
 #include "platform/posix/registry_names.h"
+#include "platform/posix/registry_value_at_index.h"
 
 namespace platform {
 namespace {
@@ -43,7 +44,7 @@ uint32_t DeliverData(int64_t type, std::string_view bytes, uint32_t* type_out, u
 
 int32_t RegistryEnumValue(RegistryKey key, uint32_t index, char16_t* name, uint32_t* nameLength,
                           uint32_t* type, uint8_t* data, uint32_t* dataSize) {
-  const RegistryKeyObject* object = registry_handles::Find(key);
+  RegistryKeyObject* object = registry_handles::Find(key);
   if (object == nullptr) {
     return RegistryAnswer(error_code::kInvalidHandle);
   }
@@ -51,29 +52,24 @@ int32_t RegistryEnumValue(RegistryKey key, uint32_t index, char16_t* name, uint3
     return RegistryAnswer(error_code::kInvalidParameter);
   }
   std::lock_guard lock(object->hive->mutex());
-  Statement value(*object->hive,
-                  "SELECT name, type, data FROM registry_values WHERE key_id = ?1 "
-                  "ORDER BY id LIMIT 1 OFFSET ?2");
-  value.Bind(1, object->id);
-  value.Bind(2, int64_t{index});
-  const int found = value.Step();
-  if (found == SQLITE_DONE) {
+  const registry_values::ValueAtIndex value(*object, index);
+  if (value.result() == SQLITE_DONE) {
     return RegistryAnswer(error_code::kNoMoreItems);
   }
-  if (found != SQLITE_ROW) {
-    return RegistryAnswer(ResultFromSqlite(found));
+  if (value.result() != SQLITE_ROW) {
+    return RegistryAnswer(ResultFromSqlite(value.result()));
   }
-  const std::string_view bytes = value.BytesAt(2);
+  const std::string_view bytes = value.data();
   if (data != nullptr && bytes.size() > *dataSize) {
     *dataSize = static_cast<uint32_t>(bytes.size());
     return RegistryAnswer(error_code::kMoreData);
   }
   const uint32_t copied =
-      registry_names::CopyName(registry_names::NameFromStored(value.BytesAt(0)), name, nameLength);
+      registry_names::CopyName(registry_names::NameFromStored(value.name()), name, nameLength);
   if (copied != error_code::kSuccess) {
     return RegistryAnswer(copied);
   }
-  return RegistryAnswer(DeliverData(value.IntegerAt(1), bytes, type, data, dataSize));
+  return RegistryAnswer(DeliverData(value.type(), bytes, type, data, dataSize));
 }
 
 int32_t RegistryQueryValue(RegistryKey key, const char16_t* name, uint32_t* type, uint8_t* data,

@@ -35,20 +35,21 @@ platform::RegistryKey RegistryStore::OpenIfPresent(platform::RegistryRoot root,
   }
   status_ = kValuePresent;
   const std::u16string_view wanted(name);
-  // A step that fails for another reason than the end (a name too long for the room, say) does
-  // not end the scan; the index wraps only after every possible index was tried.
+  // A name too long for the room is only that value's trouble: the scan goes on past it. Any
+  // other failure ends the scan like the end does, since a damaged hive fails every index alike
+  // and trying them all would hold the run for hours.
   uint32_t index = 0;
   do {
     char16_t found[kValueNameRoom] = {};
     uint32_t foundLength = kValueNameRoom;
     const int32_t result =
         platform::RegistryEnumValue(key, index, found, &foundLength, nullptr, nullptr, nullptr);
-    if (result == static_cast<int32_t>(platform::error_code::kNoMoreItems)) {
+    if (result == platform::error_code::kSuccess) {
+      if (foundLength < kValueNameRoom && std::u16string_view(found, foundLength) == wanted) {
+        return key;
+      }
+    } else if (result != static_cast<int32_t>(platform::error_code::kMoreData)) {
       break;
-    }
-    if (result == platform::error_code::kSuccess && foundLength < kValueNameRoom &&
-        std::u16string_view(found, foundLength) == wanted) {
-      return key;
     }
     ++index;
   } while (index != 0);

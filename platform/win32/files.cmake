@@ -1,0 +1,10 @@
+# Files by path and the path of the running program.
+target_sources(pelmorand_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/file_handles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_read_buffers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_replace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_file_name.cpp)
+
+add_executable(platform_files_tests ${CMAKE_CURRENT_LIST_DIR}/tests/files_test.cpp)
+target_link_libraries(platform_files_tests PRIVATE pelmorand_platform GTest::gtest_main)
+gtest_discover_tests(platform_files_tests)

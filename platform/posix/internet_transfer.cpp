@@ -156,11 +156,14 @@ uint32_t HttpTransfer::Read(char* out, size_t capacity, size_t* got) {
 
 // Lets libcurl work until `ready` holds or the transfer ends. The peer is given the receive
 // time-out between two signs of life (bytes sent or received); while connecting, libcurl's
-// connect time-out applies instead.
+// connect time-out applies instead. libcurl hands over header bytes only a whole line at a time,
+// so a wait that ends on the connection counts as well: a peer that trickles a line byte by byte
+// is slow, not silent.
 template <typename Ready>
 void HttpTransfer::DriveUntil(Ready ready) {
   uint64_t lastProgress = Progress();
   Clock::time_point lastActivity = Clock::now();
+  bool connectionStirred = false;
   while (!ready() && !finished_) {
     int running = 0;
     if (curl_multi_perform(multi_, &running) != CURLM_OK) {
@@ -172,7 +175,7 @@ void HttpTransfer::DriveUntil(Ready ready) {
       break;
     }
     const Clock::time_point now = Clock::now();
-    if (!connected_ || Progress() != lastProgress) {
+    if (!connected_ || connectionStirred || Progress() != lastProgress) {
       lastProgress = Progress();
       lastActivity = now;
     } else if (now - lastActivity >= receiveTimeout_) {
@@ -182,9 +185,12 @@ void HttpTransfer::DriveUntil(Ready ready) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(receiveTimeout_ -
                                                                             (now - lastActivity));
     const auto wait = std::clamp(left, std::chrono::milliseconds(1), kLongestWait);
-    if (curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr) != CURLM_OK) {
+    int stirredSockets = 0;
+    if (curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), &stirredSockets) !=
+        CURLM_OK) {
       Finish(error_code::kInternetInternalError);
     }
+    connectionStirred = stirredSockets > 0;
   }
 }
 

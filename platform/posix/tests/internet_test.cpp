@@ -446,6 +446,8 @@ INSTANTIATE_TEST_SUITE_P(
                   error_code::kInternetTimeout},
         FaultCase{"StallInHeaders", ScriptedReply().Send("HTTP/1.0 200 OK\r\n").Stall(10s),
                   FailingStep::kSend, error_code::kInternetTimeout},
+        FaultCase{"StallInAHeaderLine", ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-Sl").Stall(10s),
+                  FailingStep::kSend, error_code::kInternetTimeout},
         FaultCase{"ResetInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789").Reset(),
                   FailingStep::kRead, error_code::kInternetConnectionReset},
         FaultCase{"ClosedInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789"),
@@ -453,6 +455,29 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"StallInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789").Stall(10s),
                   FailingStep::kRead, error_code::kInternetTimeout}),
     [](const auto& tested) { return tested.param.name; });
+
+// The receive time-out is for silence: a header line that arrives a byte at a time, for far longer
+// than the time-out but never pausing that long, is waited for.
+TEST_F(ServerFaultTest, HeaderBytesTrickledFasterThanTheTimeoutAreWaitedFor) {
+  const std::string line = "X-Slow: abcdefghijklmn\r\n";
+  ScriptedReply reply;
+  reply.Send("HTTP/1.0 200 OK\r\n");
+  for (const char byte : line) {
+    reply.Stall(200ms).Send(std::string(1, byte));
+  }
+  reply.Send("Content-Length: 4\r\n\r\nbody");
+  ScriptedHttpServer server({reply});
+  Exchange exchange(server.HostText());
+
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(exchange.Send("a=1")) << LastError();
+  ASSERT_GT(std::chrono::steady_clock::now() - start, 3s) << "the trickle outlasts the time-out";
+  EXPECT_EQ(exchange.Query(internet::kQueryRawHeadersCrlf),
+            u"HTTP/1.0 200 OK\r\nX-Slow: abcdefghijklmn\r\nContent-Length: 4\r\n\r\n");
+  uint32_t failure = 0;
+  EXPECT_EQ(exchange.ReadBody(256000, &failure), "body");
+  EXPECT_EQ(failure, 0u);
+}
 
 TEST_F(InternetTest, HostThatCouldChangeTheUrlIsRefusedAtConnect) {
   InternetHandle session =

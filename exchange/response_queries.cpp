@@ -37,6 +37,18 @@ int32_t ParseDecimal(std::u16string_view text) {
   return static_cast<int32_t>(value);
 }
 
+// The first line that begins with `marker`: another header whose name merely ends in the
+// marker's text, such as "Content-Location: ", is not that line.
+size_t FindAtLineStart(std::u16string_view text, std::u16string_view marker) {
+  for (size_t found = text.find(marker); found != std::u16string_view::npos;
+       found = text.find(marker, found + 1)) {
+    if (found == 0 || text[found - 1] == u'\n') {
+      return found;
+    }
+  }
+  return std::u16string_view::npos;
+}
+
 }  // namespace
 
 int32_t QueryStatusCode(platform::InternetHandle request) {
@@ -69,7 +81,7 @@ StringValue QueryRawHeaders(platform::InternetHandle request) {
 
 std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders) {
   const std::u16string_view headers = rawHeaders.View();
-  const size_t marker = headers.find(kLocationMarker);
+  const size_t marker = FindAtLineStart(headers, kLocationMarker);
   if (marker == std::u16string_view::npos) {
     return std::nullopt;
   }

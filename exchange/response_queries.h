@@ -19,8 +19,8 @@ int32_t QueryStatusCode(platform::InternetHandle request);
 // Status line first, every line ended by CR LF; empty when they cannot be read.
 StringValue QueryRawHeaders(platform::InternetHandle request);
 
-// The rest of the line after the first "Location: " (exact case), without its line end;
-// nothing when the headers hold no such marker.
+// The rest of the first line that begins with "Location: " (exact case), without its line end;
+// nothing when no line begins so.
 std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders);
 
 // A Content-Length header's text as a length: decimal digits alone, at most ten of them, and no

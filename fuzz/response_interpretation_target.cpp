@@ -82,12 +82,23 @@ void CheckVerdict(int32_t status, const StringValue& serverCode,
   }
 }
 
+// Where the first line that begins with `marker` begins.
+size_t FindLineStartingWith(std::u16string_view headers, std::u16string_view marker) {
+  if (headers.starts_with(marker)) {
+    return 0;
+  }
+  std::u16string lineStart(u"\n");
+  lineStart.append(marker);
+  const size_t found = headers.find(lineStart);
+  return found == std::u16string_view::npos ? found : found + 1;
+}
+
 void CheckRedirectLocation(std::u16string_view headers,
                            const std::optional<StringValue>& location) {
   constexpr std::u16string_view kMarker = u"Location: ";
-  const size_t marker = headers.find(kMarker);
+  const size_t marker = FindLineStartingWith(headers, kMarker);
   Check(location.has_value() == (marker != std::u16string_view::npos),
-        "a location is found exactly when the marker is");
+        "a location is found exactly when a line begins with the marker");
   if (location) {
     Check(!HasLineEnd(location->View()), "a location stays on its line");
     Check(headers.substr(marker + kMarker.size(), location->Length()) == location->View(),

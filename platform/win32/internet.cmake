@@ -1,0 +1,17 @@
+# HTTP service on WinINet.
+target_sources(pelmorand_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/internet_address.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internet_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internet_header_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internet_request.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internet_requests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internet_response.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internet_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internet_timeouts.cpp)
+target_link_libraries(pelmorand_platform PUBLIC wininet)
+
+add_executable(platform_internet_tests
+  ${CMAKE_CURRENT_LIST_DIR}/tests/internet_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/loopback_http_server.cpp)
+target_link_libraries(platform_internet_tests PRIVATE pelmorand_platform ws2_32 GTest::gtest_main)
+gtest_discover_tests(platform_internet_tests)

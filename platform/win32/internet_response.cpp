@@ -1,0 +1,106 @@
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/win32/internet_api.h"
+#include "platform/win32/internet_requests.h"
+
+namespace platform {
+namespace {
+
+using win32::internet_api::Fail;
+using win32::internet_api::ToHinternet;
+using win32::internet_requests::RequestState;
+
+// False with the last error set for a request whose response headers have not arrived. Handles
+// that were not opened here as requests are left to WinINet, which answers for them.
+bool HeadersArrived(const std::optional<RequestState>& state) {
+  if (state && !state->answered) {
+    return Fail(error_code::kInternetIncorrectHandleState);
+  }
+  return true;
+}
+
+DWORD QueryLevel(uint32_t infoLevel) {
+  switch (infoLevel) {
+    case internet::kQueryStatusCode:
+      return HTTP_QUERY_STATUS_CODE;
+    case internet::kQueryRawHeadersCrlf:
+      return HTTP_QUERY_RAW_HEADERS_CRLF;
+    case internet::kQueryContentLength:
+      return HTTP_QUERY_CONTENT_LENGTH;
+    default:
+      return 0;
+  }
+}
+
+// Writes `text` and its terminator when the room allows it, else reports the bytes needed.
+bool GiveText(const std::u16string& text, void* buffer, uint32_t* bufferLength) {
+  const size_t needed = (text.size() + 1) * sizeof(char16_t);
+  if (buffer == nullptr || *bufferLength < needed) {
+    *bufferLength = static_cast<uint32_t>(needed);
+    return Fail(error_code::kInsufficientBuffer);
+  }
+  std::memcpy(buffer, text.c_str(), needed);
+  *bufferLength = static_cast<uint32_t>(text.size() * sizeof(char16_t));
+  return true;
+}
+
+}  // namespace
+
+bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer, uint32_t* bufferLength,
+                   uint32_t* /*index*/) {
+  if (!HeadersArrived(win32::internet_requests::StateOf(ToHinternet(request)))) {
+    return false;
+  }
+  if (bufferLength == nullptr) {
+    return Fail(error_code::kInvalidParameter);
+  }
+  const DWORD level = QueryLevel(infoLevel);
+  if (level == 0) {
+    return Fail(error_code::kHttpHeaderNotFound);
+  }
+  const std::optional<std::u16string> text =
+      level == HTTP_QUERY_CONTENT_LENGTH
+          ? win32::internet_api::ContentLengthText(ToHinternet(request))
+          : win32::internet_api::HeaderText(ToHinternet(request), level);
+  if (!text) {
+    return win32::internet_api::FailAsTheApiDid();
+  }
+  return GiveText(*text, buffer, bufferLength);
+}
+
+bool ReadHttpResponse(InternetHandle request, void* buffer, uint32_t bytesToRead,
+                      uint32_t* bytesRead) {
+  const HINTERNET handle = ToHinternet(request);
+  std::optional<RequestState> state = win32::internet_requests::StateOf(handle);
+  if (!HeadersArrived(state)) {
+    return false;
+  }
+  if (bytesRead == nullptr || (buffer == nullptr && bytesToRead != 0)) {
+    return Fail(error_code::kInvalidParameter);
+  }
+  *bytesRead = 0;
+  if (state && state->failure != error_code::kSuccess) {
+    return Fail(state->failure);
+  }
+  DWORD got = 0;
+  if (!InternetReadFile(handle, buffer, bytesToRead, &got)) {
+    return win32::internet_api::FailAsTheApiDid();
+  }
+  *bytesRead = got;
+  if (!state) {
+    return true;
+  }
+  state->received += got;
+  // WinINet ends a body cut short by the peer as if it were whole; it must never pass for data.
+  if (got == 0 && bytesToRead != 0 && state->promisedLength &&
+      state->received < *state->promisedLength) {
+    state->failure = error_code::kInternetConnectionAborted;
+  }
+  win32::internet_requests::Update(handle, *state);
+  return state->failure == error_code::kSuccess || Fail(state->failure);
+}
+
+}  // namespace platform

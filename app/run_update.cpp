@@ -36,15 +36,17 @@ platform::LResult RunUpdate(UpdateDialog& dialog, platform::WParam, platform::LP
   dialog.AppVersion = kApplicationVersion;
 
   const bool initialPath = storedType == 0;
+  ServerAddressFit addressFit;
   const RequestContext context{dialog.Handle(),     dialog.Registry,   dialog.AppVersion,
                                dialog.WorkAreaSize, dialog.ServerHost, dialog.ServerPath,
-                               ProgramFolder()};
+                               addressFit,          ProgramFolder()};
   const StringValue body =
       initialPath ? BuildInitialRequest(context) : BuildCityUpdateRequest(context);
 
   ShowWaitCursor();
   const StringValue data =
-      UpToFirstZero(ServerExchange(dialog.Handle(), dialog.ServerHost, dialog.ServerPath, body));
+      UpToFirstZero(ServerExchange(dialog.Handle(), addressFit.host ? dialog.ServerHost : nullptr,
+                                   addressFit.path ? dialog.ServerPath : nullptr, body));
   if (data.Length() == 0) {
     RecordUpdateType(dialog, initialPath ? update_type::kNoInitialData : update_type::kNoCityData);
   } else if (WriteDataFile(data)) {

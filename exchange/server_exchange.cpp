@@ -110,6 +110,10 @@ class Exchange {
 
  private:
   bool Connect(const char16_t* server) {
+    if (server == nullptr) {
+      platform::SetLastError(platform::error_code::kInternetInvalidUrl);
+      return false;
+    }
     connection_.Reset(platform::ConnectToServer(session_.Get(), server,
                                                 platform::internet::kInvalidPortNumber, nullptr,
                                                 nullptr, platform::internet::kServiceHttp, 0, 0));
@@ -117,6 +121,10 @@ class Exchange {
   }
 
   bool OpenRequest() {
+    if (path_ == nullptr) {
+      platform::SetLastError(platform::error_code::kInternetInvalidUrl);
+      return false;
+    }
     request_.Reset(platform::OpenHttpRequest(connection_.Get(), kVerb, path_, kVersion, nullptr,
                                              kAcceptTypes, kRequestFlags, 0));
     return static_cast<bool>(request_);

@@ -20,24 +20,29 @@ namespace layout = registry_layout;
 constexpr char16_t kServerAddressDelimiter = u'*';
 constexpr char16_t kCityDelimiter = u'#';
 
-// A token that does not fit is left out whole: cut, it would name another server.
+// A token that does not fit is left out whole: cut, it would name another server. False then.
 template <uint32_t kRoom>
-void CopyIntoField(const StringValue& token, char16_t (&field)[kRoom]) {
+bool CopyIntoField(const StringValue& token, char16_t (&field)[kRoom]) {
   std::fill(std::begin(field), std::end(field), u'\0');
-  if (token.Length() < kRoom) {
-    std::copy(token.View().begin(), token.View().end(), field);
+  if (token.Length() >= kRoom) {
+    return false;
   }
+  std::copy(token.View().begin(), token.View().end(), field);
+  return true;
 }
 
 void ReadServerAddress(const RequestContext& context) {
   std::fill(std::begin(context.ServerHost), std::end(context.ServerHost), u'\0');
   std::fill(std::begin(context.ServerPath), std::end(context.ServerPath), u'\0');
+  context.serverAddressFit = {};
   const platform::FileHandle file = OpenProgramFileIn(context.programFolder, kServerAddressFile);
   if (file == platform::kInvalidFileHandle) {
     return;
   }
-  CopyIntoField(ReadToken(file, kServerAddressDelimiter), context.ServerHost);
-  CopyIntoField(ReadToken(file, kServerAddressDelimiter), context.ServerPath);
+  context.serverAddressFit.host =
+      CopyIntoField(ReadToken(file, kServerAddressDelimiter), context.ServerHost);
+  context.serverAddressFit.path =
+      CopyIntoField(ReadToken(file, kServerAddressDelimiter), context.ServerPath);
   platform::CloseFile(file);
 }
 

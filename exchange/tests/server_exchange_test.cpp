@@ -314,6 +314,66 @@ TEST_F(ServerExchangeTest, FollowsARedirectToAnotherServerWithTheSameRequest) {
   EXPECT_TRUE(test::HasHeaderStartingWith(secondHead, "Cookie: JSESSIONID=A1b2"));
 }
 
+TEST_F(ServerExchangeTest, RedirectGoesToTheLocationLineNotToAContentLocation) {
+  ScriptedHttpServer decoy({OkReply("from the content location")});
+  ScriptedHttpServer second({OkReply("from the second server")});
+  ScriptedHttpServer first(
+      {Reply("HTTP/1.0 302 Found", {"Content-Location: " + test::Narrow(decoy.HostText()),
+                                    "Location: " + test::Narrow(second.HostText())})});
+
+  const StringValue result = Exchange(first.HostText());
+
+  EXPECT_EQ(std::u16string(result.View()), u"from the second server");
+  EXPECT_TRUE(boxes_.shown().empty());
+  EXPECT_TRUE(decoy.Requests().empty());
+  EXPECT_EQ(second.Requests().size(), 1u);
+}
+
+// A host or path that the server address file named but that did not fit its field reaches the
+// exchange as no text at all; the step that would use it fails, and the server hears nothing.
+struct UnkeptAddressCase {
+  const char* name;
+  bool hostKept;
+  bool pathKept;
+  std::u16string message;
+};
+
+class UnkeptAddressTest : public ServerExchangeTest,
+                          public ::testing::WithParamInterface<UnkeptAddressCase> {};
+
+TEST_P(UnkeptAddressTest, FailsAtItsStepAndSendsNothing) {
+  const UnkeptAddressCase& row = GetParam();
+  test::TemporaryHive::SetStoredSessionIdentifier(u"kept");
+  ScriptedHttpServer server({OkReply("from the server")});
+  const std::u16string host = server.HostText();
+
+  const StringValue result = ServerExchange(owner_.handle(), row.hostKept ? host.c_str() : nullptr,
+                                            row.pathKept ? kPath : nullptr, StringValue(kBody));
+
+  EXPECT_EQ(result.Length(), 0u);
+  ExpectOneFailureBox(row.message, 12005);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnkeptAddressTest,
+    ::testing::Values(UnkeptAddressCase{"path", true, false, u"Error opening Request"},
+                      UnkeptAddressCase{"host", false, true, u"Error with Server URL"},
+                      UnkeptAddressCase{"both", false, false, u"Error with Server URL"}),
+    RowName<UnkeptAddressCase>);
+
+TEST_F(ServerExchangeTest, EmptyPathPostsToTheServersRoot) {
+  ScriptedHttpServer server({OkReply("from the root")});
+
+  const StringValue result = Exchange(server.HostText(), u"");
+
+  EXPECT_EQ(std::u16string(result.View()), u"from the root");
+  const std::vector<test::ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(test::ParseRequestHead(requests[0].head).requestLine, "POST / HTTP/1.0");
+}
+
 TEST_F(ServerExchangeTest, StatusOtherThanTheHandledOnesReachesTheInterpretation) {
   ScriptedHttpServer server(
       {Reply("HTTP/1.0 404 Not Found", {"sessionId: s404.", "ServerMSG: 12C4"}, "not found page")});

@@ -27,7 +27,7 @@ class RequestBuildersTest : public ::testing::Test {
   }
 
   RequestContext Context() {
-    return {owner_, registry_, appVersion_, workArea_, host_, path_, folder_.Folder()};
+    return {owner_, registry_, appVersion_, workArea_, host_, path_, fit_, folder_.Folder()};
   }
 
   void SetProductText(const char16_t* name, const char16_t* text) {
@@ -57,6 +57,8 @@ class RequestBuildersTest : public ::testing::Test {
   AreaSize workArea_{-7, -7};
   char16_t host_[kServerHostRoom] = {};
   char16_t path_[kServerPathRoom] = {};
+  // As a run that kept nothing of a previous address would hold it.
+  ServerAddressFit fit_{false, false};
 };
 
 // What the device itself adds to every body after the model: "&gid=" and on to the end.
@@ -116,20 +118,23 @@ struct AddressCase {
   std::optional<std::string> file;
   std::u16string host;
   std::u16string path;
+  bool hostFits;
+  bool pathFits;
 };
 
-TEST_F(RequestBuildersTest, ServerAddressFillsHostAndPathWhenTheyFit) {
+TEST_F(RequestBuildersTest, ServerAddressFillsHostAndPathWhenTheyFitAndTellsWhenNot) {
   const std::string longestHost(kServerHostRoom - 1, 'h');
   const std::string longestPath = "/" + std::string(kServerPathRoom - 2, 'p');
   const std::vector<AddressCase> cases = {
-      {"host and path", "guide.example:8080*/upd*", u"guide.example:8080", u"/upd"},
+      {"host and path", "guide.example:8080*/upd*", u"guide.example:8080", u"/upd", true, true},
       {"longest host and path", longestHost + "*" + longestPath,
        std::u16string(longestHost.begin(), longestHost.end()),
-       std::u16string(longestPath.begin(), longestPath.end())},
-      {"host too long", longestHost + "h*/upd*", u"", u"/upd"},
-      {"path too long", "guide.example*" + longestPath + "p*", u"guide.example", u""},
-      {"empty file", "", u"", u""},
-      {"no file", std::nullopt, u"", u""},
+       std::u16string(longestPath.begin(), longestPath.end()), true, true},
+      {"host too long", longestHost + "h*/upd*", u"", u"/upd", false, true},
+      {"path too long", "guide.example*" + longestPath + "p*", u"guide.example", u"", true, false},
+      {"empty path", "guide.example**", u"guide.example", u"", true, true},
+      {"empty file", "", u"", u"", true, true},
+      {"no file", std::nullopt, u"", u"", true, true},
   };
   for (const AddressCase& address : cases) {
     SCOPED_TRACE(address.what);
@@ -140,6 +145,8 @@ TEST_F(RequestBuildersTest, ServerAddressFillsHostAndPathWhenTheyFit) {
     BuildInitialRequest(Context());
     EXPECT_EQ(std::u16string(host_), address.host);
     EXPECT_EQ(std::u16string(path_), address.path);
+    EXPECT_EQ(fit_.host, address.hostFits);
+    EXPECT_EQ(fit_.path, address.pathFits);
   }
 }
 

@@ -1,0 +1,7 @@
+# Device facts: the running system's version, processor type, OEM text, screen and work area.
+target_sources(pelmorand_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/device.cpp)
+target_link_libraries(pelmorand_platform PUBLIC user32)
+
+add_executable(platform_device_tests ${CMAKE_CURRENT_LIST_DIR}/tests/device_test.cpp)
+target_link_libraries(platform_device_tests PRIVATE pelmorand_platform GTest::gtest_main)
+gtest_discover_tests(platform_device_tests)

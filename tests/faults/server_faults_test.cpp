@@ -12,6 +12,7 @@
 
 #include "tests/end_to_end/test_device.h"
 #include "tests/faults/data_file_bytes.h"
+#include "tests/faults/loopback_probe.h"
 #include "tests/faults/silent_ports.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -67,6 +68,18 @@ std::string HugeHeaderAnswer() {
   return HttpResponse("HTTP/1.1 200 OK", lines, kNewData);
 }
 
+// A good answer whose session line comes a byte at a time, each byte well within the receive
+// time-out, the whole line far beyond it.
+ScriptedReply TrickledAnswer() {
+  ScriptedReply reply;
+  reply.Send("HTTP/1.1 200 OK\r\n");
+  for (const char byte : "sessionId: " + std::string(kAnsweredSession) + ".\r\n") {
+    reply.Stall(milliseconds(300)).Send(std::string(1, byte));
+  }
+  return reply.Send("ServerMSG: 1000\r\nContent-Length: " + std::to_string(kBodyLength) +
+                    "\r\n\r\n" + kNewData);
+}
+
 std::string SendingFailed(int number) {
   return "Pelmorand: Error sending Request to Server: " + std::to_string(number) + "\n";
 }
@@ -113,6 +126,8 @@ const Fault kFaults[] = {
      ScriptedReply().Send("HTTP/1.1 200 OK\nsessionId: s0002.\nServerMSG: 1000\nContent-Length: " +
                           std::to_string(kBodyLength) + "\n\n" + kNewData),
      "", DataAfter::kNew, 2, kAnsweredSession},
+    {"HeaderLineTrickled", Peer::kScripted, TrickledAnswer(), "", DataAfter::kNew, 2,
+     kAnsweredSession},
     {"EmptyBodyOfKnownLength", Peer::kScripted, ScriptedReply().Send(HeadWithLength(0)), "",
      DataAfter::kOld, 1, kAnsweredSession},
     {"EmptyBodyUntilClose", Peer::kScripted,
@@ -190,6 +205,67 @@ INSTANTIATE_TEST_SUITE_P(Faults, ServerFaultTest, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& faultInfo) {
                            return std::string(faultInfo.param.name);
                          });
+
+// A host or path in adrs.cfg too long for its field. Cut to fit, each would name the loopback
+// server below; whole, neither is an address this program can keep.
+struct UnkeptAddress {
+  const char* name;
+  std::string (*addressFile)(uint16_t port);
+  std::string message;
+};
+
+// "a.localhost:PORT" made 127 characters long by its name, then one digit more.
+std::string HostOneCharacterTooLong(uint16_t port) {
+  const std::string suffix = ".localhost:" + std::to_string(port);
+  std::string name;
+  while (name.size() < 127 - suffix.size()) {
+    name += name.size() % 10 == 9 ? '.' : 'a';
+  }
+  name.back() = 'a';
+  return name + suffix + "0*/upd*";
+}
+
+std::string PathOneCharacterTooLong(uint16_t port) {
+  return "127.0.0.1:" + std::to_string(port) + "*/updates/upd.php*";
+}
+
+class UnkeptAddressTest : public ::testing::TestWithParam<UnkeptAddress> {};
+
+TEST_P(UnkeptAddressTest, FailsWithItsStepsMessageSendsNothingAndKeepsEverything) {
+  const UnkeptAddress& address = GetParam();
+  TestDevice device;
+  device.WriteProgramFile("updc.lst", "Velmora#Port Serrin#");
+  device.SetDword(kProductKey, "updtype", 1);
+  device.SetString(kProductKey, "TOKV", kStoredSession);
+  const std::string oldData = DataFileBytes("earlier data");
+  device.WriteProgramFile("updc.dat", oldData);
+  const std::string probe = "GET /probe HTTP/1.0\r\n\r\n";
+  ScriptedHttpServer server({OkReply(kNewData)});
+  device.WriteProgramFile("adrs.cfg", address.addressFile(server.Port()));
+
+  const ProcessOutcome outcome = device.RunUpdater();
+
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.standardError, address.message);
+  ASSERT_TRUE(SendProbe(server.Port(), probe));
+  const std::vector<ReceivedRequest> requests = server.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.size(), 1u) << "the updater reached the server: " << requests[0].head;
+  EXPECT_EQ(requests.back().head, probe);
+  EXPECT_TRUE(device.ReadProgramFile("updc.dat") == oldData) << "the data file changed";
+  EXPECT_EQ(device.Get(kProductKey, "updtype"), "1");
+  EXPECT_EQ(device.Get(kProductKey, "TOKV"), kStoredSession);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, UnkeptAddressTest,
+    ::testing::Values(UnkeptAddress{"PathTooLong", PathOneCharacterTooLong,
+                                    "Pelmorand: Error opening Request: 12005\n"},
+                      UnkeptAddress{"HostTooLong", HostOneCharacterTooLong,
+                                    "Pelmorand: Error with Server URL: 12005\n"}),
+    [](const ::testing::TestParamInfo<UnkeptAddress>& addressInfo) {
+      return std::string(addressInfo.param.name);
+    });
 
 }  // namespace
 }  // namespace pelmorand::test

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/internet.h"
 
@@ -28,6 +29,11 @@ inline const wchar_t* ApiText(const char16_t* text) {
 }
 inline wchar_t* ApiText(char16_t* text) {
   return reinterpret_cast<wchar_t*>(text);
+}
+
+// A text argument the caller may leave null, which then stands for the empty text.
+inline std::u16string_view TextOf(const char16_t* text) {
+  return text == nullptr ? std::u16string_view() : std::u16string_view(text);
 }
 
 // Sets the thread's last error to `code`; answers false, for the caller to return.

@@ -15,14 +15,11 @@ namespace {
 
 using win32::internet_api::ApiText;
 using win32::internet_api::Fail;
+using win32::internet_api::TextOf;
 using win32::internet_api::ToHinternet;
 using win32::internet_requests::RequestState;
 
 constexpr uint32_t kZeroTerminated = 0xFFFFFFFF;
-
-std::u16string_view TextOf(const char16_t* text) {
-  return text == nullptr ? std::u16string_view() : std::u16string_view(text);
-}
 
 bool AcceptTypesFit(const char16_t* const* acceptTypes) {
   for (; acceptTypes != nullptr && *acceptTypes != nullptr; ++acceptTypes) {

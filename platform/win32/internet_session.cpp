@@ -13,11 +13,8 @@ namespace {
 using win32::internet_api::ApiText;
 using win32::internet_api::Fail;
 using win32::internet_api::FromHinternet;
+using win32::internet_api::TextOf;
 using win32::internet_api::ToHinternet;
-
-std::u16string_view TextOf(const char16_t* text) {
-  return text == nullptr ? std::u16string_view() : std::u16string_view(text);
-}
 
 // A new handle may carry the value of a request handle that WinINet closed with its parent.
 InternetHandle Opened(HINTERNET handle) {

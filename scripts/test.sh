@@ -1,8 +1,14 @@
 #!/bin/sh
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole suite.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole suite;
+# then cross-builds the Win32 program with MinGW-w64 and runs its suite under Wine.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-dependencies.sh
 cmake -S . -B build -DPELMORAND_SANITIZE=ON -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build -j "$(nproc)"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build build-win32 -j "$(nproc)"
+ctest --test-dir build-win32 --output-on-failure -j "$(nproc)"

@@ -16,9 +16,7 @@ const char kUsageText[] =
     "  delete KEY [NAME]           delete a value, or the key with all below it\n"
     "  export [KEY]                print keys in regedit format (default: the whole hive)\n"
     "  import FILE                 apply a regedit file (UTF-8 or UTF-16LE with BOM)\n"
-    "KEY is HKLM\\path or HKCU\\path (or HKEY_LOCAL_MACHINE\\..., HKEY_CURRENT_USER\\...).\n"
-    "The hive is PATH, else $PELMORAND_REGISTRY, else "
-    "${XDG_DATA_HOME:-$HOME/.local/share}/pelmorand/registry.db.\n";
+    "KEY is HKLM\\path or HKCU\\path (or HKEY_LOCAL_MACHINE\\..., HKEY_CURRENT_USER\\...).\n";
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "platform/error.h"
 #include "tools/pelmorand-reg/hive_access.h"
+#include "tools/pelmorand-reg/registry_choice.h"
 #include "tools/pelmorand-reg/unicode_text.h"
 
 namespace pelmorand::registry_tool {
@@ -164,7 +165,7 @@ int Import(const Command& command, std::ostream& errors) {
 int RunCommand(const Command& command, std::ostream& out, std::ostream& errors) {
   switch (command.action) {
     case Action::kHelp:
-      out << kUsageText;
+      out << kUsageText << kRegistryUsageText;
       return kExitSuccess;
     case Action::kSet:
       return Set(command, errors);

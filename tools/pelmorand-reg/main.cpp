@@ -1,10 +1,11 @@
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/registry_hive.h"
 #include "tools/pelmorand-reg/command_line.h"
 #include "tools/pelmorand-reg/commands.h"
+#include "tools/pelmorand-reg/registry_choice.h"
 
 int main(int argc, char** argv) {
   using namespace pelmorand::registry_tool;
@@ -14,9 +15,12 @@ int main(int argc, char** argv) {
     std::cerr << "pelmorand-reg: " << line.usage_error << "\n";
     return kExitUsage;
   }
-  if (!line.command->hive.empty()) {
-    platform::UseRegistryHive(line.command->hive);
+  std::string problem;
+  if (!UseRegistryOfCommand(*line.command, &problem)) {
+    std::cerr << "pelmorand-reg: " << problem << "\n";
+    return kExitUsage;
   }
+  WriteOutputUnchanged();
   const int exit_code = RunCommand(*line.command, std::cout, std::cerr);
   std::cout.flush();
   return std::cout.good() ? exit_code : kExitFailure;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/error.h"
+#include "platform/win32/module_handle.h"
 #include "platform/win32/window_system.h"
 
 namespace platform {
@@ -29,8 +30,8 @@ HBRUSH BackgroundBrush(uintptr_t background) {
 namespace win32 {
 
 HINSTANCE ModuleOrProgram(ModuleInstance instance) {
-  return instance != nullptr ? reinterpret_cast<HINSTANCE>(const_cast<ModuleObject*>(instance))
-                             : GetModuleHandleW(nullptr);
+  const HINSTANCE module = ModuleHandleOf(instance);
+  return module != nullptr ? module : GetModuleHandleW(nullptr);
 }
 
 MessageHandler HandlerOfClass(HWND window) {

@@ -88,6 +88,14 @@ TEST(Drawing, BandsPaintedLikeTheBackgroundReadBackRowByRow) {
     EXPECT_EQ(PixelAt(context.get(), 0, row.y), row.colour) << row.y;
     EXPECT_EQ(PixelAt(context.get(), 239, row.y), row.colour) << row.y;
   }
+  // Every pixel: each row is one band's colour from edge to edge, and no row is left black.
+  for (int32_t y = 0; y < 300; ++y) {
+    const Colour rowColour = PixelAt(context.get(), 0, y);
+    EXPECT_NE(rowColour, 0u) << y;
+    for (int32_t x = 1; x < 240; ++x) {
+      ASSERT_EQ(PixelAt(context.get(), x, y), rowColour) << x << "," << y;
+    }
+  }
 }
 
 TEST(Drawing, DeletedOrMissingObjectsAreInvalidHandles) {

@@ -42,6 +42,10 @@ MessageResult PlainWindow(WindowHandle, MessageId, WParam, LParam) {
 // The child's side: takes the name and reports the last error; a holder also makes a top-level
 // window whose class is the name, as the program's frame does, and keeps both until the parent
 // lets it go.
+bool IsRole(std::string_view argument) {
+  return argument == kHoldRole || argument == kTryRole;
+}
+
 int PlayRole(std::string_view role, std::string_view name) {
   const std::u16string wideName(name.begin(), name.end());
   CreateNamedMutex(wideName.c_str());
@@ -212,7 +216,8 @@ TEST(SingleInstance, UnnamedMutexIsSharedWithNobody) {
 }  // namespace platform
 
 int main(int argc, char** argv) {
-  if (argc == 3) {
+  // Test runners pass options of their own, so a role is told by its name.
+  if (argc == 3 && platform::IsRole(argv[1])) {
     return platform::PlayRole(argv[1], argv[2]);
   }
   testing::InitGoogleTest(&argc, argv);

@@ -1,14 +1,25 @@
 #include "state/token_reader.h"
 
+#include <cstddef>
+
 #include "platform/code_page.h"
 
 namespace pelmorand {
 
-char16_t WidenFileByte(uint8_t byte) {
-  const char single = static_cast<char>(byte);
-  char16_t wide = 0;
-  platform::AnsiToWide(&single, 1, &wide, 1);
-  return wide;
+// Converted once: a token is read a byte at a time, and a conversion call per byte would cost
+// more than the reading.
+const FileByteCharacters& CharactersOfFileBytes() {
+  static const FileByteCharacters characters = [] {
+    std::array<char, 256> bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      bytes[i] = static_cast<char>(i);
+    }
+    FileByteCharacters wide{};
+    platform::AnsiToWide(bytes.data(), static_cast<uint32_t>(bytes.size()), wide.data(),
+                         static_cast<uint32_t>(wide.size()));
+    return wide;
+  }();
+  return characters;
 }
 
 StringValue ReadToken(platform::FileHandle file, char16_t delimiter) {

@@ -1,5 +1,5 @@
 // Files are plain descriptors; the read buffers of reading handles lie beside them, found by
-// the descriptor's number (file_read_buffers.h). Windows keeps readers and writers of one file
+// the descriptor's number (file_reading.cpp). Windows keeps readers and writers of one file
 // apart by sharing modes; here every reader holds a shared flock and every writer an exclusive
 // one, both taken without waiting, so a reader and a writer that use this layer find each other
 // out (kSharingViolation) while programs that take no locks are not hindered.
@@ -9,42 +9,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <optional>
 #include <string>
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/posix/file_descriptors.h"
 #include "platform/posix/file_paths.h"
 #include "platform/posix/file_read_buffers.h"
 #include "platform/posix/system_errors.h"
 
 namespace platform {
 namespace {
-
-bool IsDescriptorOpen(int descriptor) {
-  return fcntl(descriptor, F_GETFD) != -1;
-}
-
-std::optional<int> DescriptorOf(FileHandle file) {
-  if (file < 0 || file > INT_MAX) {
-    SetLastError(error_code::kInvalidHandle);
-    return std::nullopt;
-  }
-  return static_cast<int>(file);
-}
-
-// A descriptor that is open but not for this direction is EBADF to Linux and "access denied"
-// to Windows.
-void FailTransfer(int descriptor, int errnoValue, uint32_t faultCode) {
-  if (errnoValue == EBADF && IsDescriptorOpen(descriptor)) {
-    SetLastError(error_code::kAccessDenied);
-  } else if (errnoValue == EIO) {
-    SetLastError(faultCode);
-  } else {
-    posix::FailWithErrno(errnoValue);
-  }
-}
 
 // A lock another holder keeps is a sharing violation; a file system without flock leaves the
 // file unguarded rather than unusable.
@@ -142,34 +118,11 @@ FileHandle CreateFileForWriting(const char16_t* path) {
   return descriptor;
 }
 
-bool ReadFromFile(FileHandle file, void* buffer, uint32_t count, uint32_t* bytesRead) {
-  if (bytesRead != nullptr) {
-    *bytesRead = 0;
-  }
-  const std::optional<int> descriptor = DescriptorOf(file);
-  if (!descriptor) {
-    return false;
-  }
-  if (bytesRead == nullptr || (buffer == nullptr && count > 0)) {
-    return posix::FailWith(error_code::kInvalidParameter);
-  }
-  auto* bytes = static_cast<char*>(buffer);
-  posix::ReadBuffer* const readBuffer = posix::ReadBufferOf(*descriptor);
-  const int failure = readBuffer == nullptr
-                          ? posix::ReadUnbuffered(*descriptor, bytes, count, bytesRead)
-                          : posix::ReadBuffered(*readBuffer, *descriptor, bytes, count, bytesRead);
-  if (failure != 0) {
-    FailTransfer(*descriptor, failure, error_code::kReadFault);
-    return false;
-  }
-  return true;
-}
-
 bool WriteToFile(FileHandle file, const void* data, uint32_t count, uint32_t* bytesWritten) {
   if (bytesWritten != nullptr) {
     *bytesWritten = 0;
   }
-  const std::optional<int> descriptor = DescriptorOf(file);
+  const std::optional<int> descriptor = posix::DescriptorOf(file);
   if (!descriptor) {
     return false;
   }
@@ -183,7 +136,7 @@ bool WriteToFile(FileHandle file, const void* data, uint32_t count, uint32_t* by
       continue;
     }
     if (length < 0) {
-      FailTransfer(*descriptor, errno, error_code::kWriteFault);
+      posix::FailTransfer(*descriptor, errno, error_code::kWriteFault);
       return false;
     }
     *bytesWritten += static_cast<uint32_t>(length);
@@ -192,19 +145,19 @@ bool WriteToFile(FileHandle file, const void* data, uint32_t count, uint32_t* by
 }
 
 bool FlushFileToDisk(FileHandle file) {
-  const std::optional<int> descriptor = DescriptorOf(file);
+  const std::optional<int> descriptor = posix::DescriptorOf(file);
   if (!descriptor) {
     return false;
   }
   if (fsync(*descriptor) != 0) {
-    FailTransfer(*descriptor, errno, error_code::kWriteFault);
+    posix::FailTransfer(*descriptor, errno, error_code::kWriteFault);
     return false;
   }
   return true;
 }
 
 bool CloseFile(FileHandle file) {
-  const std::optional<int> descriptor = DescriptorOf(file);
+  const std::optional<int> descriptor = posix::DescriptorOf(file);
   if (!descriptor) {
     return false;
   }

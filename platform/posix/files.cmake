@@ -1,8 +1,9 @@
 # Files by path and the path of the running program.
 target_sources(pelmorand_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/file_descriptors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_paths.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/file_read_buffers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_reading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_replace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_file_name.cpp)
 

@@ -122,7 +122,8 @@ TEST(DataFileFailureTest, FailedWriteKeepsTheOldFileAndAnswersFalse) {
       EXPECT_FALSE(WriteDataFileIn(folder.Folder(), StringValue(u"new data")));
     }
     const std::vector<uint8_t> kept = folder.ReadBytes("updc.dat");
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
+    EXPECT_TRUE(std::string(kept.begin(), kept.end()) == old)
+        << "the old data file now holds " << kept.size() << " other bytes";
   }
 }
 

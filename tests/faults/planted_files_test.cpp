@@ -23,7 +23,7 @@ namespace {
 using test_support::FileSizeLimit;
 using test_support::PermissiveUmask;
 
-// A run takes well under a second; a run that waits on a FIFO would wait forever.
+// A run takes a few seconds at most, sanitizers and all; one that waits on a FIFO never ends.
 constexpr std::chrono::seconds kHangBound(30);
 
 constexpr char kOldText[] = "old data of the last update";
@@ -90,10 +90,7 @@ TEST_F(PlantedFilesTest, AHardLinkToTheDataFileAtTheTemporaryKeepsTheOldDataWhen
   ProcessOutcome outcome;
   {
     const FileSizeLimit limit(1024 * 1024);
-    ScriptedHttpServer server({DataReply(large)});
-    device_.PointAtServer(server.Port(), "/upd");
-    std::unique_ptr<StartedProcess> updater = device_.StartUpdater();
-    outcome = updater->Wait(kHangBound);
+    outcome = RunAgainst(large);
   }
 
   EXPECT_EQ(outcome.exitCode, 0);

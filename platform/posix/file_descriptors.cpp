@@ -1,0 +1,23 @@
+#include "platform/posix/file_descriptors.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "platform/posix/system_errors.h"
+
+namespace platform::posix {
+
+// A descriptor that is open but not for this direction is EBADF to Linux and "access denied"
+// to Windows.
+void FailTransfer(int descriptor, int errnoValue, uint32_t faultCode) {
+  if (errnoValue == EBADF && fcntl(descriptor, F_GETFD) != -1) {
+    SetLastError(error_code::kAccessDenied);
+  } else if (errnoValue == EIO) {
+    SetLastError(faultCode);
+  } else {
+    FailWithErrno(errnoValue);
+  }
+}
+
+}  // namespace platform::posix

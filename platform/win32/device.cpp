@@ -48,7 +48,16 @@ bool QueryOemInfo(char16_t* buffer, uint32_t capacity) {
     SetLastError(error_code::kInvalidParameter);
     return false;
   }
-  return SystemParametersInfoW(kOemInfoQuery, capacity, buffer, 0) != FALSE;
+  SetLastError(error_code::kSuccess);
+  if (SystemParametersInfoW(kOemInfoQuery, capacity, buffer, 0)) {
+    return true;
+  }
+  // Some systems refuse the query without saying why; the caller is told it is not one they
+  // answer.
+  if (LastError() == error_code::kSuccess) {
+    SetLastError(error_code::kInvalidParameter);
+  }
+  return false;
 }
 
 int32_t QuerySystemMetric(int32_t index) {

@@ -33,8 +33,10 @@ TEST(Device, ProcessorTypeIsTheOneOfThisMachine) {
 TEST(Device, OemQueryFailsCleanlyOnDesktopSystems) {
   char16_t buffer[260] = u"untouched";
   SetLastError(error_code::kSuccess);
-  EXPECT_FALSE(QueryOemInfo(buffer, 260));
-  EXPECT_NE(LastError(), error_code::kSuccess);
+  const bool answered = QueryOemInfo(buffer, 260);
+  const uint32_t error = LastError();
+  EXPECT_FALSE(answered);
+  EXPECT_NE(error, error_code::kSuccess);
   EXPECT_FALSE(QueryOemInfo(nullptr, 260));
   EXPECT_EQ(LastError(), error_code::kInvalidParameter);
 }

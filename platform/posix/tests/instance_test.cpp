@@ -34,6 +34,10 @@ constexpr std::string_view kHoldRole = "--hold-instance";
 constexpr std::string_view kHoldUntilForwardRole = "--hold-instance-until-asked-forward";
 constexpr std::string_view kTryRole = "--try-instance";
 
+bool IsRole(std::string_view argument) {
+  return argument == kHoldRole || argument == kHoldUntilForwardRole || argument == kTryRole;
+}
+
 void Report(const std::string& line) {
   const std::string text = line + "\n";
   [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
@@ -322,7 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace platform::posix
 
 int main(int argc, char** argv) {
-  if (argc == 3) {
+  // The test runner passes options of its own, as many as a role takes: only a role's name
+  // makes this copy another instance.
+  if (argc == 3 && platform::posix::IsRole(argv[1])) {
     return platform::posix::PlayRole(argv[1], argv[2]);
   }
   testing::InitGoogleTest(&argc, argv);

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "state/tests/test_support.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/owner_window.h"
 
 namespace pelmorand {
 namespace {
 
-using test_support::Text;
+std::u16string Text(const StringValue& value) {
+  return std::u16string(value.View());
+}
 
 const std::u16string kTryAgain =
     u"Please try again later.\n\nIf the problem persist please contact support.";
@@ -94,31 +97,33 @@ TEST(FinalMessageTextTest, StaysWithinItsRoom) {
 }
 
 TEST(ShowMessageTest, ExchangeFailureShowsTheFinalTextWithItsCaptionAndIcon) {
-  test_support::OwnerWindow owner;
+  test::OwnerWindow owner;
   ASSERT_NE(owner.handle(), nullptr);
-  test_support::RecordedMessageBoxes boxes;
+  test::MessageBoxRecorder boxes;
 
   ShowExchangeFailure(owner.handle(), ServerCodeNotice(text_id::kNoUpdatesFound, u"1007"), 183);
+  const std::vector<test::ShownMessageBox> shown = boxes.shown();
 
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].owner, owner.handle());
-  EXPECT_EQ(boxes.shown()[0].text, u"No updates found in the server.(1007).: 183");
-  EXPECT_EQ(boxes.shown()[0].caption, u"Pelmorand");
-  EXPECT_EQ(boxes.shown()[0].flags, 0x30u);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].owner, owner.handle());
+  EXPECT_EQ(shown[0].text, u"No updates found in the server.(1007).: 183");
+  EXPECT_EQ(shown[0].caption, u"Pelmorand");
+  EXPECT_EQ(shown[0].flags, 0x30u);
 }
 
 TEST(ShowMessageTest, CityListFailureShowsItsTextWithTheStopIcon) {
-  test_support::OwnerWindow owner;
+  test::OwnerWindow owner;
   ASSERT_NE(owner.handle(), nullptr);
-  test_support::RecordedMessageBoxes boxes;
+  test::MessageBoxRecorder boxes;
 
   ShowCityListFailure(owner.handle());
+  const std::vector<test::ShownMessageBox> shown = boxes.shown();
 
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].owner, owner.handle());
-  EXPECT_EQ(boxes.shown()[0].text, u"Can't read update cities data!");
-  EXPECT_EQ(boxes.shown()[0].caption, u"Error!");
-  EXPECT_EQ(boxes.shown()[0].flags, 0x10u);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].owner, owner.handle());
+  EXPECT_EQ(shown[0].text, u"Can't read update cities data!");
+  EXPECT_EQ(shown[0].caption, u"Error!");
+  EXPECT_EQ(shown[0].flags, 0x10u);
 }
 
 }  // namespace

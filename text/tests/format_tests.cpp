@@ -107,7 +107,8 @@ TEST(StringLastErrorText, IsTheSystemTextOfTheThreadsLastError) {
   EXPECT_EQ(text.Right(2).View(), u"\r\n");
   EXPECT_EQ(platform::LastError(), platform::error_code::kFileNotFound);
 
-  platform::SetLastError(1);
+  // A number that no system has a text for; Windows has one for every small number.
+  platform::SetLastError(0xFFFFFFFF);
   StringValue none = StringValue::LastErrorText();
   EXPECT_EQ(none.Length(), 0u);
   EXPECT_NE(none.Buffer(), nullptr);

@@ -1,80 +1,46 @@
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tools/pelmorand-reg/tests/tool_process.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/posix/registry_hive.h"
 #include "platform/registry.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_registry.h"
 
 namespace pelmorand::registry_tool {
 namespace {
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;
-  std::string errors;
-};
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+// The lines of `list` for values created in the order given. The POSIX hive enumerates values in
+// creation order; Wine's registry enumerates them by name, whatever the order they came in.
+std::string ListedInEnumerationOrder(std::vector<std::string> lines) {
+#ifdef _WIN32
+  std::sort(lines.begin(), lines.end(), [](const std::string& left, const std::string& right) {
+    return std::lexicographical_compare(
+        left.begin(), left.end(), right.begin(), right.end(),
+        [](char a, char b) { return std::tolower(a) < std::tolower(b); });
+  });
+#endif
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\n";
+  }
+  return text;
 }
 
 class ToolProcessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path() / "pelmorand-reg-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    hive_ = folder_ / "registry.db";
-  }
-
-  void TearDown() override {
-    platform::UseRegistryHive("");
-    std::filesystem::remove_all(folder_);
-  }
-
-  // Runs the built tool with the test's hive in $PELMORAND_REGISTRY.
-  Outcome Run(const std::vector<std::string>& arguments) {
-    const std::filesystem::path out = folder_ / "out";
-    const std::filesystem::path errors = folder_ / "errors";
-    const pid_t child = fork();
-    if (child == 0) {
-      const int out_file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int error_file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (out_file < 0 || error_file < 0 || dup2(out_file, 1) < 0 || dup2(error_file, 2) < 0) {
-        _exit(127);
-      }
-      setenv("PELMORAND_REGISTRY", hive_.c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(PELMORAND_REG_PROGRAM)};
-      for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-      }
-      argv.push_back(nullptr);
-      execv(PELMORAND_REG_PROGRAM, argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    Outcome outcome;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-      outcome.exit_code = WEXITSTATUS(status);
-    }
-    outcome.out = FileText(out);
-    outcome.errors = FileText(errors);
-    return outcome;
+  ToolOutcome Run(const std::vector<std::string>& arguments) {
+    return RunTool(arguments, folder_.path());
   }
 
   void ExpectSucceeds(const std::vector<std::string>& arguments, const std::string& out = "") {
-    const Outcome outcome = Run(arguments);
+    const ToolOutcome outcome = Run(arguments);
     EXPECT_EQ(outcome.exit_code, 0) << outcome.errors;
     EXPECT_EQ(outcome.out, out);
     EXPECT_EQ(outcome.errors, "");
@@ -82,7 +48,7 @@ class ToolProcessTest : public ::testing::Test {
 
   void ExpectFails(const std::vector<std::string>& arguments, int exit_code,
                    const std::string& says) {
-    const Outcome outcome = Run(arguments);
+    const ToolOutcome outcome = Run(arguments);
     EXPECT_EQ(outcome.exit_code, exit_code);
     EXPECT_EQ(outcome.out, "");
     EXPECT_TRUE(outcome.errors.starts_with("pelmorand-reg: ")) << outcome.errors;
@@ -90,8 +56,17 @@ class ToolProcessTest : public ::testing::Test {
     EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
   }
 
-  std::filesystem::path folder_;
-  std::filesystem::path hive_;
+  // Writes the tool's export of `key` to a file of the test's folder and answers its path.
+  std::string ExportToFile(const std::string& key, const std::string& name) {
+    const ToolOutcome exported = Run({"export", key});
+    EXPECT_EQ(exported.exit_code, 0) << exported.errors;
+    const std::filesystem::path file = folder_.path() / name;
+    std::ofstream(file, std::ios::binary) << exported.out;
+    return file.string();
+  }
+
+  test::TestRegistry registry_;
+  test::ScratchFolder folder_;
 };
 
 TEST_F(ToolProcessTest, SetThenGetListAndRawBytes) {
@@ -108,14 +83,12 @@ TEST_F(ToolProcessTest, SetThenGetListAndRawBytes) {
                  "0000\n");
   ExpectSucceeds({"get", "--raw", "HKLM\\Pelmorand", "updtype"}, "02000000\n");
   ExpectSucceeds({"list", "HKLM\\Pelmorand"},
-                 "email\tsz\t\xC3\xA9@x.org\n"
-                 "updtype\tdword\t2\n"
-                 "owner\tbinary\t00ff10\n");
+                 ListedInEnumerationOrder(
+                     {"email\tsz\t\xC3\xA9@x.org", "updtype\tdword\t2", "owner\tbinary\t00ff10"}));
 
   ExpectSucceeds({"delete", "HKLM\\Pelmorand", "Owner"});
   ExpectSucceeds({"list", "HKLM\\Pelmorand"},
-                 "email\tsz\t\xC3\xA9@x.org\n"
-                 "updtype\tdword\t2\n");
+                 ListedInEnumerationOrder({"email\tsz\t\xC3\xA9@x.org", "updtype\tdword\t2"}));
   ExpectSucceeds({"delete", "HKLM\\Pelmorand"});
   ExpectFails({"list", "HKLM\\Pelmorand"}, 1, "no key HKEY_LOCAL_MACHINE\\Pelmorand");
 }
@@ -129,7 +102,7 @@ TEST_F(ToolProcessTest, AbsentKeysAndValuesExitOne) {
   ExpectFails({"export", "HKLM\\Pelmorand"}, 1, "no key");
 }
 
-TEST_F(ToolProcessTest, UsageErrorsExitTwoWithOneLine) {
+TEST_F(ToolProcessTest, UsageErrorsExitTwoWithOneLineAndTouchNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"frob"},
@@ -141,17 +114,22 @@ TEST_F(ToolProcessTest, UsageErrorsExitTwoWithOneLine) {
   for (const std::vector<std::string>& arguments : cases) {
     ExpectFails(arguments, 2, "");
   }
-  EXPECT_FALSE(std::filesystem::exists(hive_));
+  platform::RegistryKey key = nullptr;
+  const int32_t opened =
+      platform::RegistryOpenKey(platform::RegistryRoot::kLocalMachine, u"Pelmorand", &key);
+  if (opened == 0) {
+    platform::RegistryCloseKey(key);
+  }
+  EXPECT_NE(opened, 0);
 }
 
-TEST_F(ToolProcessTest, ExportThenImportIntoAFreshHiveGivesTheSameValuesAndTypes) {
+TEST_F(ToolProcessTest, ExportThenImportAfterDeletingGivesTheSameValuesAndTypes) {
   ExpectSucceeds({"set", "HKLM\\Pelmorand", "updtype", "dword", "2"});
   ExpectSucceeds({"set", "HKLM\\Pelmorand", "email", "sz", "a \"b\" \\c"});
   ExpectSucceeds({"set", "HKLM\\Pelmorand\\Cities", "updcity", "binary", "0102"});
   ExpectSucceeds({"set", "HKCU\\ControlPanel\\Owner", "Name", "sz", ""});
   {
     // Values as the updater writes them: strings without terminator, empty ones of zero bytes.
-    platform::UseRegistryHive(hive_);
     platform::RegistryKey key = nullptr;
     ASSERT_EQ(platform::RegistryOpenKey(platform::RegistryRoot::kLocalMachine, u"Pelmorand", &key),
               0);
@@ -163,34 +141,56 @@ TEST_F(ToolProcessTest, ExportThenImportIntoAFreshHiveGivesTheSameValuesAndTypes
         platform::RegistrySetValue(key, u"hlname", platform::registry_type::kString, nullptr, 0),
         0);
     platform::RegistryCloseKey(key);
-    platform::UseRegistryHive("");
   }
-  const Outcome exported = Run({"export"});
-  ASSERT_EQ(exported.exit_code, 0) << exported.errors;
-  std::ofstream(folder_ / "settings.reg") << exported.out;
+  const std::string product = ExportToFile("HKLM\\Pelmorand", "product.reg");
+  const std::string owner = ExportToFile("HKCU\\ControlPanel\\Owner", "owner.reg");
+  const ToolOutcome before = Run({"export", "HKLM\\Pelmorand"});
 
-  const std::string fresh = (folder_ / "fresh.db").string();
-  ExpectSucceeds({"--hive", fresh, "import", (folder_ / "settings.reg").string()});
-  ExpectSucceeds({"--hive", fresh, "export"}, exported.out);
-  ExpectSucceeds({"--hive", fresh, "get", "--raw", "HKLM\\Pelmorand", "TOKV"},
-                 "4100310042003200\n");
-  ExpectSucceeds({"--hive", fresh, "list", "HKLM\\Pelmorand"},
-                 "updtype\tdword\t2\n"
-                 "email\tsz\ta \"b\" \\c\n"
-                 "TOKV\tsz\tA1B2\n"
-                 "hlname\tsz\t\n");
-  ExpectSucceeds({"--hive", fresh, "get", "HKLM\\Pelmorand\\Cities", "updcity"}, "0102\n");
-  ExpectSucceeds({"--hive", fresh, "get", "--raw", "HKCU\\ControlPanel\\Owner", "Name"}, "0000\n");
+  ExpectSucceeds({"delete", "HKLM\\Pelmorand"});
+  ExpectSucceeds({"delete", "HKCU\\ControlPanel\\Owner"});
+  ExpectSucceeds({"import", product});
+  ExpectSucceeds({"import", owner});
+
+  ExpectSucceeds({"export", "HKLM\\Pelmorand"}, before.out);
+  ExpectSucceeds({"get", "--raw", "HKLM\\Pelmorand", "TOKV"}, "4100310042003200\n");
+  ExpectSucceeds({"list", "HKLM\\Pelmorand"},
+                 ListedInEnumerationOrder({"updtype\tdword\t2", "email\tsz\ta \"b\" \\c",
+                                           "TOKV\tsz\tA1B2", "hlname\tsz\t"}));
+  ExpectSucceeds({"get", "HKLM\\Pelmorand\\Cities", "updcity"}, "0102\n");
+  ExpectSucceeds({"get", "--raw", "HKCU\\ControlPanel\\Owner", "Name"}, "0000\n");
 }
 
+#ifdef _WIN32
+TEST_F(ToolProcessTest, HiveOptionIsAUsageErrorSinceWindowsHasOneRegistry) {
+  ExpectFails({"--hive", (folder_.path() / "other.db").string(), "list", "HKLM\\Pelmorand"}, 2,
+              "--hive");
+}
+#else
+// Only Linux has hive files to choose from.
+TEST_F(ToolProcessTest, WholeExportImportsIntoTheHiveNamedByTheHiveOption) {
+  ExpectSucceeds({"set", "HKLM\\Pelmorand", "updtype", "dword", "2"});
+  ExpectSucceeds({"set", "HKCU\\ControlPanel\\Owner", "Name", "sz", "Jo"});
+  const ToolOutcome exported = Run({"export"});
+  ASSERT_EQ(exported.exit_code, 0) << exported.errors;
+  EXPECT_NE(exported.out.find("HKEY_LOCAL_MACHINE\\Pelmorand"), std::string::npos);
+  const std::filesystem::path file = folder_.path() / "settings.reg";
+  std::ofstream(file, std::ios::binary) << exported.out;
+
+  const std::string fresh = (folder_.path() / "fresh.db").string();
+  ExpectSucceeds({"--hive", fresh, "import", file.string()});
+  ExpectSucceeds({"--hive", fresh, "export"}, exported.out);
+  ExpectSucceeds({"--hive", fresh, "get", "HKCU\\ControlPanel\\Owner", "Name"}, "Jo\n");
+}
+#endif
+
 TEST_F(ToolProcessTest, ImportOfAFaultyFileChangesNothing) {
-  std::ofstream(folder_ / "faulty.reg") << "Windows Registry Editor Version 5.00\n\n"
-                                           "[HKEY_LOCAL_MACHINE\\Pelmorand]\n"
-                                           "\"updtype\"=dword:00000002\n"
-                                           "\"email\"=unquoted\n";
-  ExpectFails({"import", (folder_ / "faulty.reg").string()}, 1, "line 5: the data must be");
+  std::ofstream(folder_.path() / "faulty.reg") << "Windows Registry Editor Version 5.00\n\n"
+                                                  "[HKEY_LOCAL_MACHINE\\Pelmorand]\n"
+                                                  "\"updtype\"=dword:00000002\n"
+                                                  "\"email\"=unquoted\n";
+  ExpectFails({"import", (folder_.path() / "faulty.reg").string()}, 1, "line 5: the data must be");
   ExpectFails({"get", "HKLM\\Pelmorand", "updtype"}, 1, "no key");
-  ExpectFails({"import", (folder_ / "missing.reg").string()}, 1, "cannot open");
+  ExpectFails({"import", (folder_.path() / "missing.reg").string()}, 1, "cannot open");
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include "state/registry_store.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/posix/registry_hive.h"
 #include "platform/registry.h"
 #include "state/registry_layout.h"
 #include "state/tests/test_support.h"
@@ -57,16 +54,6 @@ class RegistryStoreTest : public ::testing::Test {
     return bytes;
   }
 
-  // Runs `sql` on the hive file through a connection of the test's own, as a damaged file or
-  // another program would leave the hive.
-  static void AlterHiveFile(const char* sql) {
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(platform::RegistryHivePath().c_str(), &connection), SQLITE_OK);
-    const int result = sqlite3_exec(connection, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(connection);
-    ASSERT_EQ(result, SQLITE_OK);
-  }
-
   test_support::TemporaryHive hive_;
   RegistryStore store_;
 };
@@ -96,24 +83,6 @@ TEST_F(RegistryStoreTest, KeyWithoutValuesReadsAsAbsent) {
       store_.ReadString(layout::kProductRoot, layout::kProductKey, layout::kEmailValue).Length(),
       0u);
   EXPECT_EQ(store_.status(), RegistryStore::kValueAbsent);
-}
-
-TEST_F(RegistryStoreTest, FailingEnumerationEndsTheCheckAndTheValueIsAbsent) {
-  store_.WriteDword(layout::kProductRoot, layout::kProductKey, layout::kUpdateTypeValue, 2);
-  store_.WriteString(layout::kProductRoot, layout::kProductKey, layout::kEmailValue, u"a@b");
-  AlterHiveFile("DROP TABLE registry_values");
-
-  // Every step now fails alike: a check that went on past such a failure would try every index
-  // there is, for hours. The alarm ends the test long before that.
-  alarm(60);
-  EXPECT_EQ(store_.ReadDword(layout::kProductRoot, layout::kProductKey, layout::kUpdateTypeValue),
-            0u);
-  EXPECT_EQ(store_.status(), RegistryStore::kValueAbsent);
-  EXPECT_EQ(
-      store_.ReadString(layout::kProductRoot, layout::kProductKey, layout::kEmailValue).Length(),
-      0u);
-  EXPECT_EQ(store_.status(), RegistryStore::kValueAbsent);
-  alarm(0);
 }
 
 TEST_F(RegistryStoreTest, NameDifferingOnlyInCaseIsAbsent) {

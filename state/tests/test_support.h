@@ -1,7 +1,7 @@
 // What the tests of the program's state, requests and messages share: a fresh folder for one
-// test, removed with everything in it when the test ends, a registry hive of the test's own,
-// message boxes recorded instead of shown, a window to own them, and a string's text in a form
-// the assertions print.
+// test, removed with everything in it when the test ends, the program's registry keys empty for
+// the test, message boxes recorded and answered, a window to own them, and a string's text in a
+// form the assertions print.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +10,11 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "platform/posix/message_box_presenter.h"
-#include "platform/posix/registry_hive.h"
-#include "platform/windows.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/owner_window.h"
+#include "tests/support/test_registry.h"
 #include "text/string_value.h"
 
 namespace pelmorand::test_support {
@@ -43,8 +41,11 @@ class TemporaryFolder {
 
   const std::filesystem::path& path() const { return path_; }
 
-  // The folder as the program names it. Temporary paths are plain ASCII.
-  StringValue Folder() const { return Widen(path_.string()); }
+  // The folder as the program names it, with the platform's separator. Temporary paths are plain
+  // ASCII.
+  StringValue Folder() const {
+    return Widen(std::filesystem::path(path_).make_preferred().string());
+  }
 
   std::filesystem::path File(const std::string& name) const { return path_ / name; }
 
@@ -66,76 +67,10 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
-// Points the registry at an empty hive of this test's own for as long as it lives.
-class TemporaryHive {
- public:
-  TemporaryHive() { platform::UseRegistryHive(folder_.File("registry.db").string()); }
-  TemporaryHive(const TemporaryHive&) = delete;
-  TemporaryHive& operator=(const TemporaryHive&) = delete;
-  ~TemporaryHive() { platform::UseRegistryHive(""); }
-
- private:
-  TemporaryFolder folder_;
-};
-
-struct ShownMessageBox {
-  platform::WindowHandle owner = nullptr;
-  std::u16string text;
-  std::u16string caption;
-  uint32_t flags = 0;
-};
-
-// Records every message box shown while it lives, answering OK at once.
-class RecordedMessageBoxes {
- public:
-  RecordedMessageBoxes() {
-    previous_ = platform::posix::ReplaceMessageBoxPresenter(
-        [this](const platform::posix::MessageBoxRequest& request) {
-          shown_.push_back({request.owner, std::u16string(request.text),
-                            std::u16string(request.caption), request.flags});
-          return platform::message_box::kIdOk;
-        });
-  }
-  RecordedMessageBoxes(const RecordedMessageBoxes&) = delete;
-  RecordedMessageBoxes& operator=(const RecordedMessageBoxes&) = delete;
-  ~RecordedMessageBoxes() { platform::posix::ReplaceMessageBoxPresenter(std::move(previous_)); }
-
-  const std::vector<ShownMessageBox>& shown() const { return shown_; }
-
- private:
-  platform::posix::MessageBoxPresenter previous_;
-  std::vector<ShownMessageBox> shown_;
-};
-
-// A plain window of the platform's window manager, to own message boxes.
-class OwnerWindow {
- public:
-  OwnerWindow() {
-    static const bool registered = [] {
-      platform::WindowClass windowClass;
-      windowClass.handler = [](platform::WindowHandle, platform::MessageId, platform::WParam,
-                               platform::LParam) { return platform::MessageResult{}; };
-      windowClass.className = kClassName;
-      return platform::RegisterWindowClass(windowClass);
-    }();
-    if (registered) {
-      handle_ = platform::CreateWindowOfClass(kClassName, u"owner", 0, 0, platform::Rect{}, nullptr,
-                                              nullptr, nullptr);
-    }
-  }
-  OwnerWindow(const OwnerWindow&) = delete;
-  OwnerWindow& operator=(const OwnerWindow&) = delete;
-  ~OwnerWindow() {
-    if (handle_ != nullptr) {
-      platform::DestroyWindowHandle(handle_);
-    }
-  }
-
-  platform::WindowHandle handle() const { return handle_; }
-
- private:
-  static constexpr char16_t kClassName[] = u"PelmorandTestOwner";
-  platform::WindowHandle handle_ = nullptr;
-};
+// The shared seams under the names the suites of the state, request and exchange use.
+using TemporaryHive = test::TestRegistry;
+using RecordedMessageBoxes = test::MessageBoxRecorder;
+using ShownMessageBox = test::ShownMessageBox;
+using OwnerWindow = test::OwnerWindow;
 
 }  // namespace pelmorand::test_support

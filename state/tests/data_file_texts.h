@@ -1,0 +1,28 @@
+// Texts for the data file's tests and the bytes the file must then hold.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pelmorand::test_support {
+
+// Larger than one write of the data file and than the small limits the failure tests set.
+inline std::u16string LargeText() {
+  std::u16string text;
+  for (int i = 0; i < 100000; ++i) {
+    text += static_cast<char16_t>(u'A' + i % 26);
+  }
+  return text;
+}
+
+inline std::vector<uint8_t> LittleEndianBytes(const std::u16string& text) {
+  std::vector<uint8_t> bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(unit >> 8));
+  }
+  return bytes;
+}
+
+}  // namespace pelmorand::test_support

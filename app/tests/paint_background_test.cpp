@@ -2,60 +2,35 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "app/tests/chosen_work_area.h"
+#include "app/tests/gradient_colours.h"
 #include "app/update_dialog.h"
+#include "platform/device.h"
 #include "platform/drawing.h"
 
 namespace pelmorand {
 namespace {
 
-constexpr platform::Colour kUnpainted = 0;
+using test::kUnpainted;
+using test::StepOfColour;
 
-// The colour of the band painted in step s (1 for the lowest band, 30 for the top one).
-platform::Colour BandColour(int step) {
-  return platform::MakeColour(static_cast<uint8_t>(84 + step), static_cast<uint8_t>(120 + step),
-                              static_cast<uint8_t>(150 + step));
-}
-
-struct GradientCase {
-  const char* name;
-  const char* workArea;  // as PELMORAND_WORK_AREA takes it: left,top,right,bottom
-  int32_t width;
-  int32_t height;
-  // The band step that shows in each row, top row first.
-  std::vector<int> rowSteps;
-};
-
-std::vector<int> RowsOfATallArea() {
-  // Bands of 11 rows whose tops are 10 rows apart: the top band keeps rows 0 to 10, every
-  // later run of ten rows is one step darker, down to the lowest band in rows 291 to 300; its
-  // last row lies below the work area, where only a larger surface shows it.
-  std::vector<int> steps = {30};
-  for (int step = 30; step >= 1; --step) {
-    for (int row = 0; row < 10; ++row) {
-      steps.push_back(step);
-    }
-  }
-  return steps;
-}
-
-class PaintBackgroundTest : public ::testing::TestWithParam<GradientCase> {
- protected:
-  void TearDown() override { unsetenv("PELMORAND_WORK_AREA"); }
-};
-
-TEST_P(PaintBackgroundTest, PaintsEveryRowOfTheWorkAreaWithTheUpperBandWinning) {
-  const GradientCase& gradient = GetParam();
-  setenv("PELMORAND_WORK_AREA", gradient.workArea, 1);
-  // A surface larger than the work area shows that the bands are sized from the work area.
-  const int32_t surfaceWidth = gradient.width + 7;
-  const int32_t surfaceHeight = gradient.height + 5;
+// Whatever work area the platform reports (Windows its own, Linux the one chosen here): every
+// row of it is one band's colour across the whole width and nothing beyond, the lightest band
+// on top and the darkest at the bottom, steps never growing downwards and none left out.
+TEST(PaintBackgroundTest, BandsCoverTheReportedWorkAreaLightestOnTop) {
+  const test::ChosenWorkArea chosen("0,26,240,326");
+  platform::Rect area;
+  ASSERT_TRUE(platform::QueryWorkArea(&area));
+  const int32_t width = area.right - area.left;
+  const int32_t height = area.bottom - area.top;
+  ASSERT_GT(width, 0);
+  ASSERT_GE(height, 30) << "fewer rows than bands would hide some";
   const std::unique_ptr<platform::DeviceContextObject, decltype(&platform::DeleteDeviceContext)>
-      surface(platform::CreateMemoryDeviceContext(surfaceWidth, surfaceHeight),
+      surface(platform::CreateMemoryDeviceContext(width + 7, height + 5),
               &platform::DeleteDeviceContext);
   platform::DeviceContext context = surface.get();
   ASSERT_NE(context, nullptr);
@@ -63,36 +38,26 @@ TEST_P(PaintBackgroundTest, PaintsEveryRowOfTheWorkAreaWithTheUpperBandWinning) 
 
   EXPECT_EQ(PaintBackground(dialog, context), 0);
 
-  EXPECT_EQ(platform::PixelAt(context, 0, 0), platform::MakeColour(114, 150, 180));
-  if (gradient.height > 0) {
-    EXPECT_EQ(platform::PixelAt(context, 0, gradient.height - 1),
-              platform::MakeColour(85, 121, 151));
+  EXPECT_EQ(dialog.WorkAreaSize.width, width);
+  EXPECT_EQ(dialog.WorkAreaSize.height, height);
+  std::vector<bool> shown(31, false);
+  int previous = 30;
+  for (int32_t y = 0; y < height; ++y) {
+    const platform::Colour colour = platform::PixelAt(context, 0, y);
+    const int step = StepOfColour(colour);
+    ASSERT_NE(step, 0) << "row " << y;
+    ASSERT_LE(step, previous) << "row " << y;
+    ASSERT_EQ(platform::PixelAt(context, width - 1, y), colour) << "row " << y;
+    ASSERT_EQ(platform::PixelAt(context, width, y), kUnpainted) << "row " << y;
+    shown[step] = true;
+    previous = step;
   }
-  EXPECT_EQ(dialog.WorkAreaSize.width, gradient.width);
-  EXPECT_EQ(dialog.WorkAreaSize.height, gradient.height);
-  for (int32_t y = 0; y < surfaceHeight; ++y) {
-    for (int32_t x = 0; x < surfaceWidth; ++x) {
-      const bool insideBands =
-          x < gradient.width && y < static_cast<int32_t>(gradient.rowSteps.size());
-      const platform::Colour expected = insideBands ? BandColour(gradient.rowSteps[y]) : kUnpainted;
-      ASSERT_EQ(platform::PixelAt(context, x, y), expected) << "x " << x << ", y " << y;
-    }
-  }
+  EXPECT_EQ(StepOfColour(platform::PixelAt(context, 0, 0)), 30);
+  EXPECT_EQ(previous, 1);
+  EXPECT_EQ(std::count(shown.begin() + 1, shown.end(), true), 30);
+  // The lowest band may reach one row past the work area, never two.
+  EXPECT_EQ(platform::PixelAt(context, 0, height + 1), kUnpainted);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    WorkAreas, PaintBackgroundTest,
-    ::testing::Values(
-        // 240 x 300 below a 26-pixel bar: the offset does not move the bands.
-        GradientCase{"Tall", "0,26,240,326", 240, 300, RowsOfATallArea()},
-        // 20 rows: every band is one row, tops 19, 18, 18, 17, 16, 16, 15, ... 1, 0, 0.
-        GradientCase{"TwentyRows", "0,0,176,20", 176, 20, {30, 28, 27, 25, 24, 22, 21, 19, 18, 16,
-                                                           15, 13, 12, 10, 9,  7,  6,  4,  3,  1}},
-        // No height: all thirty bands are the top row, the lightest painted last.
-        GradientCase{"NoHeight", "0,0,50,0", 50, 0, {30}}),
-    [](const ::testing::TestParamInfo<GradientCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
 
 }  // namespace
 }  // namespace pelmorand

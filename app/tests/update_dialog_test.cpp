@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "app/tests/chosen_work_area.h"
+#include "platform/device.h"
 #include "platform/drawing.h"
 
 namespace pelmorand {
@@ -15,18 +15,23 @@ platform::MessageResult IgnoreEverything(platform::WindowHandle, platform::Messa
 }
 
 TEST(UpdateDialogMap, ErasingTheBackgroundPaintsTheGradient) {
-  setenv("PELMORAND_WORK_AREA", "0,0,40,60", 1);
-  platform::DeviceContext context = platform::CreateMemoryDeviceContext(40, 60);
+  const test::ChosenWorkArea chosen("0,0,40,60");
+  platform::Rect area;
+  ASSERT_TRUE(platform::QueryWorkArea(&area));
+  const int32_t width = area.right - area.left;
+  const int32_t height = area.bottom - area.top;
+  ASSERT_GE(height, 30);
+  platform::DeviceContext context = platform::CreateMemoryDeviceContext(width, height);
+  ASSERT_NE(context, nullptr);
   UpdateDialog dialog;
   const platform::MessageResult result = dialog.ProcessWindowMessage(
       nullptr, platform::message::kEraseBackground, reinterpret_cast<platform::WParam>(context), 0);
   EXPECT_TRUE(result.handled);
   EXPECT_EQ(result.value, 0);
   EXPECT_EQ(platform::PixelAt(context, 0, 0), platform::MakeColour(114, 150, 180));
-  EXPECT_EQ(platform::PixelAt(context, 39, 59), platform::MakeColour(85, 121, 151));
-  EXPECT_EQ(dialog.WorkAreaSize.height, 60);
+  EXPECT_EQ(platform::PixelAt(context, width - 1, height - 1), platform::MakeColour(85, 121, 151));
+  EXPECT_EQ(dialog.WorkAreaSize.height, height);
   platform::DeleteDeviceContext(context);
-  unsetenv("PELMORAND_WORK_AREA");
 }
 
 TEST(UpdateDialogMap, DestructionTakesTheFrameWithIt) {

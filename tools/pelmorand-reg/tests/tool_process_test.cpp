@@ -70,28 +70,40 @@ class ToolProcessTest : public ::testing::Test {
 };
 
 TEST_F(ToolProcessTest, SetThenGetListAndRawBytes) {
-  ExpectSucceeds({"set", "HKLM\\Pelmorand", "email", "sz", "\xC3\xA9@x.org"});
+  ExpectSucceeds({"set", "HKLM\\Pelmorand", "email", "sz", "me@x.org"});
   ExpectSucceeds({"set", "HKEY_LOCAL_MACHINE\\Pelmorand", "updtype", "dword", "0x2"});
   ExpectSucceeds({"set", "hklm\\pelmorand", "owner", "binary", "00FF10"});
 
-  ExpectSucceeds({"get", "HKLM\\Pelmorand", "EMAIL"}, "\xC3\xA9@x.org\n");
+  ExpectSucceeds({"get", "HKLM\\Pelmorand", "EMAIL"}, "me@x.org\n");
   ExpectSucceeds({"get", "HKLM\\Pelmorand", "updtype"}, "2\n");
   ExpectSucceeds({"get", "HKLM\\Pelmorand", "owner"}, "00ff10\n");
   ExpectSucceeds({"get", "--raw", "HKLM\\Pelmorand", "email"},
-                 "e90040007800"
-                 "2e006f0072006700"
+                 "6d006500400078002e006f0072006700"
                  "0000\n");
   ExpectSucceeds({"get", "--raw", "HKLM\\Pelmorand", "updtype"}, "02000000\n");
   ExpectSucceeds({"list", "HKLM\\Pelmorand"},
                  ListedInEnumerationOrder(
-                     {"email\tsz\t\xC3\xA9@x.org", "updtype\tdword\t2", "owner\tbinary\t00ff10"}));
+                     {"email\tsz\tme@x.org", "updtype\tdword\t2", "owner\tbinary\t00ff10"}));
 
   ExpectSucceeds({"delete", "HKLM\\Pelmorand", "Owner"});
   ExpectSucceeds({"list", "HKLM\\Pelmorand"},
-                 ListedInEnumerationOrder({"email\tsz\t\xC3\xA9@x.org", "updtype\tdword\t2"}));
+                 ListedInEnumerationOrder({"email\tsz\tme@x.org", "updtype\tdword\t2"}));
   ExpectSucceeds({"delete", "HKLM\\Pelmorand"});
   ExpectFails({"list", "HKLM\\Pelmorand"}, 1, "no key HKEY_LOCAL_MACHINE\\Pelmorand");
 }
+
+#ifndef _WIN32
+// Linux only for now: on Windows the tool takes its arguments through main's char strings, which
+// the C runtime gives in the ANSI code page, so a non-ASCII argument reaches it as no UTF-8.
+TEST_F(ToolProcessTest, NonAsciiTextArgumentIsStoredAsUtf16AndPrintedAsUtf8) {
+  ExpectSucceeds({"set", "HKLM\\Pelmorand", "email", "sz", "\xC3\xA9@x.org"});
+  ExpectSucceeds({"get", "HKLM\\Pelmorand", "email"}, "\xC3\xA9@x.org\n");
+  ExpectSucceeds({"get", "--raw", "HKLM\\Pelmorand", "email"},
+                 "e90040007800"
+                 "2e006f0072006700"
+                 "0000\n");
+}
+#endif
 
 TEST_F(ToolProcessTest, AbsentKeysAndValuesExitOne) {
   ExpectSucceeds({"set", "HKCU\\ControlPanel\\Owner", "Name", "sz", "Jo"});

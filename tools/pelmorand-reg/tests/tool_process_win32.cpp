@@ -52,8 +52,9 @@ std::filesystem::path ThisProgramFolder() {
 
 HANDLE InheritableFile(const std::filesystem::path& path) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(path.c_str(), GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
+                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 }  // namespace
@@ -65,9 +66,15 @@ ToolOutcome RunTool(const std::vector<std::string>& arguments,
   for (const std::string& argument : arguments) {
     command_line += L" " + Quoted(Wide(argument));
   }
+  // Files of each run's own: a handle inherited by a helper process the system starts beside the
+  // tool may outlive the tool and keep its files open.
+  static unsigned runs = 0;
+  const std::string run = std::to_string(++runs);
+  const std::filesystem::path out_path = folder / ("out-" + run);
+  const std::filesystem::path errors_path = folder / ("errors-" + run);
   ToolOutcome outcome;
-  HANDLE out = InheritableFile(folder / "out");
-  HANDLE errors = InheritableFile(folder / "errors");
+  HANDLE out = InheritableFile(out_path);
+  HANDLE errors = InheritableFile(errors_path);
   if (out != INVALID_HANDLE_VALUE && errors != INVALID_HANDLE_VALUE) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -95,8 +102,8 @@ ToolOutcome RunTool(const std::vector<std::string>& arguments,
   if (errors != INVALID_HANDLE_VALUE) {
     CloseHandle(errors);
   }
-  outcome.out = FileText(folder / "out");
-  outcome.errors = FileText(folder / "errors");
+  outcome.out = FileText(out_path);
+  outcome.errors = FileText(errors_path);
   return outcome;
 }
 

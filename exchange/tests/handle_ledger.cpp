@@ -1,18 +1,20 @@
 #include "exchange/tests/handle_ledger.h"
 
 #include <cstdint>
-#include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/internet.h"
 
 namespace pelmorand::test {
 namespace {
 
+// A service may give a closed handle's number to a handle opened later, so the ledger keeps the
+// handles open now rather than every number ever seen.
 struct Ledger {
   std::mutex mutex;
-  // Handle number -> closes asked for it.
-  std::map<uintptr_t, int> closes;
+  std::set<uintptr_t> open;
+  size_t opened = 0;
   std::vector<std::string> strayCloses;
 };
 
@@ -29,7 +31,11 @@ platform::InternetHandle RecordOpened(platform::InternetHandle handle) {
   if (handle != nullptr) {
     Ledger& ledger = TheLedger();
     std::lock_guard lock(ledger.mutex);
-    ledger.closes.emplace(NumberOf(handle), 0);
+    ++ledger.opened;
+    if (!ledger.open.insert(NumberOf(handle)).second) {
+      ledger.strayCloses.push_back("handle " + std::to_string(NumberOf(handle)) +
+                                   " given out again while open");
+    }
   }
   return handle;
 }
@@ -37,12 +43,8 @@ platform::InternetHandle RecordOpened(platform::InternetHandle handle) {
 void RecordClosed(platform::InternetHandle handle) {
   Ledger& ledger = TheLedger();
   std::lock_guard lock(ledger.mutex);
-  const auto found = ledger.closes.find(NumberOf(handle));
-  if (found == ledger.closes.end()) {
-    ledger.strayCloses.push_back("close of a handle never opened: " +
-                                 std::to_string(NumberOf(handle)));
-  } else {
-    ++found->second;
+  if (ledger.open.erase(NumberOf(handle)) == 0) {
+    ledger.strayCloses.push_back("close of a handle not open: " + std::to_string(NumberOf(handle)));
   }
 }
 
@@ -51,76 +53,93 @@ void RecordClosed(platform::InternetHandle handle) {
 void HandleLedger::Clear() {
   Ledger& ledger = TheLedger();
   std::lock_guard lock(ledger.mutex);
-  ledger.closes.clear();
+  ledger.open.clear();
+  ledger.opened = 0;
   ledger.strayCloses.clear();
 }
 
 size_t HandleLedger::HandlesOpened() {
   Ledger& ledger = TheLedger();
   std::lock_guard lock(ledger.mutex);
-  return ledger.closes.size();
+  return ledger.opened;
 }
 
 std::vector<std::string> HandleLedger::Faults() {
   Ledger& ledger = TheLedger();
   std::lock_guard lock(ledger.mutex);
   std::vector<std::string> faults = ledger.strayCloses;
-  for (const auto& [number, closes] : ledger.closes) {
-    if (closes != 1) {
-      faults.push_back("handle " + std::to_string(number) + " closed " + std::to_string(closes) +
-                       " times");
-    }
+  for (const uintptr_t number : ledger.open) {
+    faults.push_back("handle " + std::to_string(number) + " left open");
   }
   return faults;
 }
 
 }  // namespace pelmorand::test
 
-// The service's functions under their linker names; "__real_" reaches the service itself.
-using pelmorand::test::RecordClosed;
-using pelmorand::test::RecordOpened;
+// The service's functions under their linker names: "__wrap_" is what the exchange's calls
+// reach, "__real_" the service itself. The names are the Itanium C++ ABI's, which both GCC
+// targets use; they differ only in uintptr_t, unsigned long on Linux ("m") and unsigned long long
+// on Win64 ("y"). CMake passes the matching names to the linker.
+#ifdef _WIN64
+#define PELMORAND_UINTPTR_CODE "y"
+#else
+#define PELMORAND_UINTPTR_CODE "m"
+#endif
+#define PELMORAND_OPEN_SESSION "_ZN8platform19OpenInternetSessionEPKDsjS1_S1_j"
+#define PELMORAND_CONNECT \
+  "_ZN8platform15ConnectToServerEPNS_14InternetObjectEPKDstS3_S3_jj" PELMORAND_UINTPTR_CODE
+#define PELMORAND_OPEN_REQUEST \
+  "_ZN8platform15OpenHttpRequestEPNS_14InternetObjectEPKDsS3_S3_S3_PKS3_j" PELMORAND_UINTPTR_CODE
+#define PELMORAND_CLOSE "_ZN8platform19CloseInternetHandleEPNS_14InternetObjectE"
+
+namespace pelmorand::test {
+
 using platform::InternetHandle;
 
-extern "C" {
+InternetHandle RealOpenSession(const char16_t*, uint32_t, const char16_t*, const char16_t*,
+                               uint32_t) asm("__real_" PELMORAND_OPEN_SESSION);
+InternetHandle RealConnect(InternetHandle, const char16_t*, uint16_t, const char16_t*,
+                           const char16_t*, uint32_t, uint32_t,
+                           uintptr_t) asm("__real_" PELMORAND_CONNECT);
+InternetHandle RealOpenRequest(InternetHandle, const char16_t*, const char16_t*, const char16_t*,
+                               const char16_t*, const char16_t* const*, uint32_t,
+                               uintptr_t) asm("__real_" PELMORAND_OPEN_REQUEST);
+bool RealClose(InternetHandle) asm("__real_" PELMORAND_CLOSE);
 
-InternetHandle __real__ZN8platform19OpenInternetSessionEPKDsjS1_S1_j(const char16_t*, uint32_t,
-                                                                     const char16_t*,
-                                                                     const char16_t*, uint32_t);
-InternetHandle __wrap__ZN8platform19OpenInternetSessionEPKDsjS1_S1_j(const char16_t* agent,
-                                                                     uint32_t accessType,
-                                                                     const char16_t* proxyName,
-                                                                     const char16_t* proxyBypass,
-                                                                     uint32_t flags) {
-  return RecordOpened(__real__ZN8platform19OpenInternetSessionEPKDsjS1_S1_j(
-      agent, accessType, proxyName, proxyBypass, flags));
+InternetHandle LedgerOpenSession(const char16_t*, uint32_t, const char16_t*, const char16_t*,
+                                 uint32_t) asm("__wrap_" PELMORAND_OPEN_SESSION);
+InternetHandle LedgerConnect(InternetHandle, const char16_t*, uint16_t, const char16_t*,
+                             const char16_t*, uint32_t, uint32_t,
+                             uintptr_t) asm("__wrap_" PELMORAND_CONNECT);
+InternetHandle LedgerOpenRequest(InternetHandle, const char16_t*, const char16_t*, const char16_t*,
+                                 const char16_t*, const char16_t* const*, uint32_t,
+                                 uintptr_t) asm("__wrap_" PELMORAND_OPEN_REQUEST);
+bool LedgerClose(InternetHandle) asm("__wrap_" PELMORAND_CLOSE);
+
+InternetHandle LedgerOpenSession(const char16_t* agent, uint32_t accessType,
+                                 const char16_t* proxyName, const char16_t* proxyBypass,
+                                 uint32_t flags) {
+  return RecordOpened(RealOpenSession(agent, accessType, proxyName, proxyBypass, flags));
 }
 
-InternetHandle __real__ZN8platform15ConnectToServerEPNS_14InternetObjectEPKDstS3_S3_jjm(
-    InternetHandle, const char16_t*, uint16_t, const char16_t*, const char16_t*, uint32_t, uint32_t,
-    uintptr_t);
-InternetHandle __wrap__ZN8platform15ConnectToServerEPNS_14InternetObjectEPKDstS3_S3_jjm(
-    InternetHandle session, const char16_t* serverName, uint16_t port, const char16_t* userName,
-    const char16_t* password, uint32_t service, uint32_t flags, uintptr_t context) {
-  return RecordOpened(__real__ZN8platform15ConnectToServerEPNS_14InternetObjectEPKDstS3_S3_jjm(
-      session, serverName, port, userName, password, service, flags, context));
-}
-
-InternetHandle __real__ZN8platform15OpenHttpRequestEPNS_14InternetObjectEPKDsS3_S3_S3_PKS3_jm(
-    InternetHandle, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
-    const char16_t* const*, uint32_t, uintptr_t);
-InternetHandle __wrap__ZN8platform15OpenHttpRequestEPNS_14InternetObjectEPKDsS3_S3_S3_PKS3_jm(
-    InternetHandle connection, const char16_t* verb, const char16_t* objectName,
-    const char16_t* version, const char16_t* referrer, const char16_t* const* acceptTypes,
-    uint32_t flags, uintptr_t context) {
+InternetHandle LedgerConnect(InternetHandle session, const char16_t* serverName, uint16_t port,
+                             const char16_t* userName, const char16_t* password, uint32_t service,
+                             uint32_t flags, uintptr_t context) {
   return RecordOpened(
-      __real__ZN8platform15OpenHttpRequestEPNS_14InternetObjectEPKDsS3_S3_S3_PKS3_jm(
-          connection, verb, objectName, version, referrer, acceptTypes, flags, context));
+      RealConnect(session, serverName, port, userName, password, service, flags, context));
 }
 
-bool __real__ZN8platform19CloseInternetHandleEPNS_14InternetObjectE(InternetHandle);
-bool __wrap__ZN8platform19CloseInternetHandleEPNS_14InternetObjectE(InternetHandle handle) {
+InternetHandle LedgerOpenRequest(InternetHandle connection, const char16_t* verb,
+                                 const char16_t* objectName, const char16_t* version,
+                                 const char16_t* referrer, const char16_t* const* acceptTypes,
+                                 uint32_t flags, uintptr_t context) {
+  return RecordOpened(RealOpenRequest(connection, verb, objectName, version, referrer, acceptTypes,
+                                      flags, context));
+}
+
+bool LedgerClose(InternetHandle handle) {
   RecordClosed(handle);
-  return __real__ZN8platform19CloseInternetHandleEPNS_14InternetObjectE(handle);
+  return RealClose(handle);
 }
 
-}  // extern "C"
+}  // namespace pelmorand::test

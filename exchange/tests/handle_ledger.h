@@ -3,6 +3,7 @@
 // (see the --wrap options of exchange_tests), so the real service still does the work.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,8 @@ class HandleLedger {
   // Forgets what was recorded so far.
   static void Clear();
   static size_t HandlesOpened();
-  // One line for each handle left open or closed more than once, and each close of something
-  // that was not an open handle; empty when every handle was closed exactly once.
+  // One line for each handle left open and each close of something that was not an open handle
+  // (a second close among them); empty when every handle was closed exactly once.
   static std::vector<std::string> Faults();
 };
 

@@ -5,7 +5,8 @@
 
 #include "exchange/response_interpretation.h"
 #include "exchange/session_identifier_store.h"
-#include "exchange/tests/temporary_hive.h"
+#include "exchange/tests/stored_session_identifier.h"
+#include "tests/support/test_registry.h"
 
 namespace pelmorand {
 namespace {
@@ -23,18 +24,18 @@ struct InterpretCase {
 
 class InterpretResponseTest : public ::testing::TestWithParam<InterpretCase> {
  protected:
-  test::TemporaryHive hive_;
+  test::TestRegistry registry_;
 };
 
 TEST_P(InterpretResponseTest, WritesTheIdentifierOnlyOnProceedAndWhenItChanged) {
   const InterpretCase& row = GetParam();
   if (row.storedBefore) {
-    test::TemporaryHive::SetStoredSessionIdentifier(*row.storedBefore);
+    test::SetStoredSessionIdentifier(*row.storedBefore);
   }
   const ResponseVerdict verdict =
       InterpretResponse(StringValue(row.headers), row.status, StringValue(row.storedIdentifier));
   EXPECT_EQ(verdict.proceed, row.proceed);
-  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), row.storedAfter);
+  EXPECT_EQ(test::StoredSessionIdentifier(), row.storedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,13 +61,13 @@ struct StoredReadCase {
 
 class StoredIdentifierReadTest : public ::testing::TestWithParam<StoredReadCase> {
  protected:
-  test::TemporaryHive hive_;
+  test::TestRegistry registry_;
 };
 
 TEST_P(StoredIdentifierReadTest, ReadsUpToTheFirstZero) {
   const StoredReadCase& row = GetParam();
   if (row.stored) {
-    test::TemporaryHive::SetStoredSessionIdentifier(*row.stored);
+    test::SetStoredSessionIdentifier(*row.stored);
   }
   EXPECT_EQ(std::u16string(ReadStoredSessionIdentifier().View()), row.identifier);
 }
@@ -78,11 +79,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoredIdentifierReadTest,
                                            StoredReadCase{u"ab\0cd"s, u"ab"}));
 
 TEST(StoredIdentifierWriteTest, WritesTwoBytesACharacterWithoutTerminator) {
-  test::TemporaryHive hive;
+  test::TestRegistry registry;
   StoreSessionIdentifier(StringValue(u"A1b2"));
-  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"A1b2"));
+  EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"A1b2"));
   StoreSessionIdentifier(StringValue(u""));
-  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string());
+  EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string());
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 #include "exchange/response_text.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "exchange/response_queries.h"
 #include "platform/code_page.h"
+#include "tests/support/resident_memory.h"
 
 namespace pelmorand {
 namespace {
@@ -88,22 +87,13 @@ TEST(ResponseText, NoBytesGiveTheEmptyTextWithOrWithoutAStatedLength) {
   }
 }
 
-// Resident memory of this process, in bytes.
-uint64_t ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  uint64_t size = 0;
-  uint64_t resident = 0;
-  statm >> size >> resident;
-  return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
-}
-
 // A server may state any length; the room for it is taken, but memory only for what arrives.
 TEST(ResponseText, AStatedLengthFarBeyondTheBodyCostsOnlyWhatArrives) {
-  const uint64_t before = ResidentBytes();
+  const uint64_t before = test::ResidentBytes();
   ResponseText text(ResponseText::kLargestBody);
   const std::string piece = "city data";
   ASSERT_TRUE(text.Append(piece.data(), static_cast<uint32_t>(piece.size())));
-  EXPECT_LT(ResidentBytes(), before + (uint64_t{64} << 20));
+  EXPECT_LT(test::ResidentBytes(), before + (uint64_t{64} << 20));
   EXPECT_EQ(text.TakeText().View(), u"city data");
 }
 

@@ -1,7 +1,6 @@
 #include "exchange/server_exchange.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <functional>
@@ -9,12 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "exchange/tests/closed_port.h"
 #include "exchange/tests/exchange_wire.h"
 #include "exchange/tests/handle_ledger.h"
-#include "exchange/tests/temporary_hive.h"
-#include "state/tests/test_support.h"
+#include "exchange/tests/stored_session_identifier.h"
+#include "tests/support/closed_port.h"
+#include "tests/support/environment.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/owner_window.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/test_registry.h"
 
 namespace pelmorand {
 namespace {
@@ -29,6 +31,20 @@ constexpr char16_t kPath[] = u"/upd.php";
 constexpr char16_t kBody[] = u"type=2&name=\u20ac\u00e9\u4e00";
 const std::string kBodyBytes = "type=2&name=\x80\xe9?";
 const std::string kContentType = "Content-Type: application/x-www-form-urlencoded";
+// Lines the HTTP client adds to every request on its own: WinINet, as Wine writes it, a cache
+// header.
+#ifdef _WIN32
+const std::vector<std::string> kClientsOwnLines = {"Cache-Control: no-cache"};
+#else
+const std::vector<std::string> kClientsOwnLines = {};
+#endif
+// Wine's WinINet takes a reset after a body of no stated length for the body's end and hands the
+// bytes over whole; there the reset comes before a stated length is reached.
+#ifdef _WIN32
+const std::vector<std::string> kResetBodyLines = {"sessionId: kept.", "Content-Length: 1000"};
+#else
+const std::vector<std::string> kResetBodyLines = {"sessionId: kept."};
+#endif
 
 ScriptedReply Reply(std::string_view statusLine, const std::vector<std::string>& headerLines,
                     std::string_view body = "") {
@@ -55,8 +71,8 @@ class ServerExchangeTest : public ::testing::Test {
  protected:
   ServerExchangeTest() {
     // A fault in the exchange must fail the test, not hang it.
-    setenv("PELMORAND_HTTP_CONNECT_TIMEOUT_MS", "10000", 1);
-    setenv("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "10000", 1);
+    test::SetEnvironmentVariable("PELMORAND_HTTP_CONNECT_TIMEOUT_MS", "10000");
+    test::SetEnvironmentVariable("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "10000");
     test::HandleLedger::Clear();
   }
 
@@ -73,7 +89,7 @@ class ServerExchangeTest : public ::testing::Test {
   // The one box the exchange showed: its caption and flags, and its text matching
   // `message` + ": " + a number (that number when given).
   void ExpectOneFailureBox(const std::u16string& message, std::optional<int32_t> number) {
-    const std::vector<test_support::ShownMessageBox>& boxes = boxes_.shown();
+    const std::vector<test::ShownMessageBox> boxes = boxes_.shown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].owner, owner_.handle());
     EXPECT_EQ(boxes[0].caption, u"Pelmorand");
@@ -88,9 +104,9 @@ class ServerExchangeTest : public ::testing::Test {
     }
   }
 
-  test::TemporaryHive hive_;
-  test_support::RecordedMessageBoxes boxes_;
-  test_support::OwnerWindow owner_;
+  test::TestRegistry registry_;
+  test::MessageBoxRecorder boxes_;
+  test::OwnerWindow owner_;
 };
 
 // The request as it reaches the server, with and without a stored identifier; a stored
@@ -107,7 +123,7 @@ class RequestOnTheWireTest : public ServerExchangeTest,
 TEST_P(RequestOnTheWireTest, PostsTheHeaderBlockAndTheCodePageBytes) {
   const WireCase& row = GetParam();
   if (row.storedIdentifier) {
-    test::TemporaryHive::SetStoredSessionIdentifier(*row.storedIdentifier);
+    test::SetStoredSessionIdentifier(*row.storedIdentifier);
   }
   ScriptedHttpServer server({OkReply("")});
   Exchange(server.HostText());
@@ -119,6 +135,7 @@ TEST_P(RequestOnTheWireTest, PostsTheHeaderBlockAndTheCodePageBytes) {
   std::vector<std::string> expected = {"Host: " + test::Narrow(server.HostText()),
                                        "User-Agent: Pelmorand", "Accept: */*", kContentType,
                                        "Content-Length: " + std::to_string(kBodyBytes.size())};
+  expected.insert(expected.end(), kClientsOwnLines.begin(), kClientsOwnLines.end());
   if (row.cookieLine) {
     expected.push_back(*row.cookieLine);
   }
@@ -177,7 +194,7 @@ TEST_P(ExchangeFailureTest, ShowsItsMessageAndReturnsEmptyText) {
 
   EXPECT_EQ(result.Length(), 0u);
   ExpectOneFailureBox(row.message, row.number);
-  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), row.storedAfter);
+  EXPECT_EQ(test::StoredSessionIdentifier(), row.storedAfter);
   EXPECT_TRUE(second.Requests().empty());
 }
 
@@ -246,13 +263,12 @@ INSTANTIATE_TEST_SUITE_P(
                                         std::string(500, 'x'));
                     },
                     Target::kFirstServer, kPath, u"InternetReadFile Error", std::nullopt, u"kept"},
-        FailureCase{"body_reset_after_the_verdict",
-                    [](const std::string&) {
-                      return FirstReply("HTTP/1.0 200 OK", {"sessionId: kept."},
-                                        std::string(500, 'x'))
-                          .Reset();
-                    },
-                    Target::kFirstServer, kPath, u"InternetReadFile Error", std::nullopt, u"kept"}),
+        FailureCase{
+            "body_reset_after_the_verdict",
+            [](const std::string&) {
+              return FirstReply("HTTP/1.0 200 OK", kResetBodyLines, std::string(500, 'x')).Reset();
+            },
+            Target::kFirstServer, kPath, u"InternetReadFile Error", std::nullopt, u"kept"}),
     RowName<FailureCase>);
 
 // Only one redirect is followed, and only a 200 from its target counts.
@@ -276,14 +292,14 @@ TEST_P(RedirectedStatusTest, AnythingButOkEndsAsARedirectionWithoutLocation) {
   EXPECT_EQ(first.Requests().size(), 1u);
   EXPECT_EQ(second.Requests().size(), 1u);
   EXPECT_TRUE(third.Requests().empty());
-  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::nullopt);
+  EXPECT_EQ(test::StoredSessionIdentifier(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, RedirectedStatusTest,
                          ::testing::Values(301, 302, 303, 401, 500));
 
 TEST_F(ServerExchangeTest, FollowsARedirectToAnotherServerWithTheSameRequest) {
-  test::TemporaryHive::SetStoredSessionIdentifier(u"A1b2");
+  test::SetStoredSessionIdentifier(u"A1b2");
   ScriptedHttpServer second({Reply(
       "HTTP/1.0 200 OK", {"sessionId: second.", "ServerMSG: 0000", "Content-Type: text/plain"},
       "from the second server")});
@@ -297,7 +313,7 @@ TEST_F(ServerExchangeTest, FollowsARedirectToAnotherServerWithTheSameRequest) {
 
   EXPECT_EQ(std::u16string(result.View()), u"from the second server");
   EXPECT_TRUE(boxes_.shown().empty());
-  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"second"));
+  EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"second"));
   const std::vector<test::ReceivedRequest> firstRequests = first.Requests();
   const std::vector<test::ReceivedRequest> secondRequests = second.Requests();
   ASSERT_EQ(firstRequests.size(), 1u);
@@ -343,7 +359,7 @@ class UnkeptAddressTest : public ServerExchangeTest,
 
 TEST_P(UnkeptAddressTest, FailsAtItsStepAndSendsNothing) {
   const UnkeptAddressCase& row = GetParam();
-  test::TemporaryHive::SetStoredSessionIdentifier(u"kept");
+  test::SetStoredSessionIdentifier(u"kept");
   ScriptedHttpServer server({OkReply("from the server")});
   const std::u16string host = server.HostText();
 
@@ -353,7 +369,7 @@ TEST_P(UnkeptAddressTest, FailsAtItsStepAndSendsNothing) {
   EXPECT_EQ(result.Length(), 0u);
   ExpectOneFailureBox(row.message, 12005);
   EXPECT_TRUE(server.Requests().empty());
-  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"kept"));
+  EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"kept"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -382,7 +398,7 @@ TEST_F(ServerExchangeTest, StatusOtherThanTheHandledOnesReachesTheInterpretation
 
   EXPECT_EQ(std::u16string(result.View()), u"not found page");
   EXPECT_TRUE(boxes_.shown().empty());
-  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"s404"));
+  EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"s404"));
 }
 
 TEST_F(ServerExchangeTest, ReturnsABodyOfManyReadsWholeAndInOrder) {
@@ -420,14 +436,14 @@ TEST_F(ServerExchangeTest, ReturnsABodyWithoutAStatedLengthWholeAndInOrder) {
 }
 
 TEST_F(ServerExchangeTest, EmptyBodyGivesEmptyTextAndStillStoresTheIdentifier) {
-  test::TemporaryHive::SetStoredSessionIdentifier(u"old");
+  test::SetStoredSessionIdentifier(u"old");
   ScriptedHttpServer server({Reply("HTTP/1.0 200 OK", {"sessionId: new."})});
 
   const StringValue result = Exchange(server.HostText());
 
   EXPECT_EQ(result.Length(), 0u);
   EXPECT_TRUE(boxes_.shown().empty());
-  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string(u"new"));
+  EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"new"));
 }
 
 TEST_F(ServerExchangeTest, ConvertsTheUpperHalfOfTheCodePage) {
@@ -461,11 +477,11 @@ class IdentifierInjectionTest : public ServerExchangeTest,
                                 public ::testing::WithParamInterface<InjectionCase> {};
 
 TEST_P(IdentifierInjectionTest, NoLineBreakReachesTheNextRequest) {
-  test::TemporaryHive::SetStoredSessionIdentifier(u"old");
+  test::SetStoredSessionIdentifier(u"old");
   ScriptedHttpServer first(
       {ScriptedReply().Send("HTTP/1.0 200 OK\r\n" + GetParam().sessionLines + "\r\n\r\ndata.")});
   Exchange(first.HostText());
-  EXPECT_EQ(test::TemporaryHive::StoredSessionIdentifier(), std::u16string());
+  EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string());
 
   ScriptedHttpServer second({OkReply("")});
   Exchange(second.HostText());

@@ -1,12 +1,10 @@
-#include "exchange/tests/temporary_hive.h"
+#include "exchange/tests/stored_session_identifier.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 
 #include "platform/error.h"
-#include "platform/posix/registry_hive.h"
 #include "platform/registry.h"
 #include "state/registry_layout.h"
 
@@ -16,21 +14,7 @@ using registry_layout::kProductKey;
 using registry_layout::kProductRoot;
 using registry_layout::kSessionIdValue;
 
-TemporaryHive::TemporaryHive() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "exchange-XXXXXX").string();
-  const char* created = mkdtemp(pattern.data());
-  EXPECT_NE(created, nullptr);
-  folder_ = pattern;
-  platform::UseRegistryHive((folder_ / "registry.db").string());
-}
-
-TemporaryHive::~TemporaryHive() {
-  platform::UseRegistryHive("");
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
-
-std::optional<std::u16string> TemporaryHive::StoredSessionIdentifier() {
+std::optional<std::u16string> StoredSessionIdentifier() {
   platform::RegistryKey key = nullptr;
   if (platform::RegistryOpenKey(kProductRoot, kProductKey, &key) !=
       platform::error_code::kSuccess) {
@@ -52,7 +36,7 @@ std::optional<std::u16string> TemporaryHive::StoredSessionIdentifier() {
   return units;
 }
 
-void TemporaryHive::SetStoredSessionIdentifier(const std::u16string& units) {
+void SetStoredSessionIdentifier(const std::u16string& units) {
   platform::RegistryKey key = nullptr;
   ASSERT_EQ(platform::RegistryCreateKey(kProductRoot, kProductKey, &key),
             platform::error_code::kSuccess);

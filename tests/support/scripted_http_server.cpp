@@ -1,33 +1,14 @@
 #include "tests/support/scripted_http_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace pelmorand::test {
 namespace {
 
-// A test that cannot even listen has nothing to test; stop loudly.
-[[noreturn]] void Fail(const char* what) {
-  std::perror(what);
-  std::abort();
-}
-
-void MakeNonBlocking(int fd) {
-  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
-    Fail("fcntl");
-  }
-}
+// How often a wait on a socket looks whether the server is asked to stop.
+constexpr int kStopCheckMs = 20;
 
 // A peer that sends headers without end must not make the server read forever.
 constexpr size_t kLongestHead = 4 * 1024 * 1024;
@@ -86,43 +67,23 @@ ScriptedReply OkReply(std::string_view body) {
 
 ScriptedHttpServer::ScriptedHttpServer(std::vector<ScriptedReply> script)
     : script_(std::move(script)) {
-  int wake[2];
-  if (pipe2(wake, O_CLOEXEC) != 0) {
-    Fail("pipe2");
-  }
-  wakeRead_ = wake[0];
-  wakeWrite_ = wake[1];
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener_ < 0) {
-    Fail("socket");
-  }
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-      listen(listener_, 16) != 0 ||
-      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    Fail("listen on 127.0.0.1");
-  }
-  MakeNonBlocking(listener_);
-  port_ = ntohs(address.sin_port);
+  listener_ = sockets::BindLoopback(&port_);
+  sockets::Listen(listener_);
   thread_ = std::thread([this] { Serve(); });
 }
 
 ScriptedHttpServer::~ScriptedHttpServer() {
-  const char stop = 's';
-  while (write(wakeWrite_, &stop, 1) < 0 && errno == EINTR) {
+  {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = true;
   }
+  stopping_.notify_all();
   thread_.join();
-  close(listener_);
-  close(wakeRead_);
-  close(wakeWrite_);
+  sockets::Close(listener_);
 }
 
 std::u16string ScriptedHttpServer::HostText() const {
-  const std::string text = "127.0.0.1:" + std::to_string(port_);
-  return std::u16string(text.begin(), text.end());
+  return sockets::LoopbackHostText(port_);
 }
 
 std::vector<ReceivedRequest> ScriptedHttpServer::Requests() const {
@@ -130,35 +91,32 @@ std::vector<ReceivedRequest> ScriptedHttpServer::Requests() const {
   return requests_;
 }
 
-// Waits for `fd` to become ready; false when the server is stopping.
-bool ScriptedHttpServer::WaitUntilReady(int fd, short events) const {
-  pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {fd, events, 0}};
-  while (true) {
-    const int ready = poll(fds, 2, -1);
-    if (ready < 0 && errno == EINTR) {
-      continue;
+// Waits for `socket` to become ready; false when the server is stopping or the wait failed.
+bool ScriptedHttpServer::WaitUntilReady(sockets::Socket socket, bool forWriting) const {
+  while (!StopRequested(std::chrono::milliseconds(0))) {
+    switch (sockets::WaitUntilReady(socket, forWriting, kStopCheckMs)) {
+      case sockets::Readiness::kReady:
+        return true;
+      case sockets::Readiness::kFailed:
+        return false;
+      case sockets::Readiness::kTimedOut:
+        break;
     }
-    return ready > 0 && (fds[0].revents & POLLIN) == 0;
   }
+  return false;
 }
 
-// Waits up to `timeoutMs`; true as soon as the server is asked to stop.
-bool ScriptedHttpServer::StopRequested(int timeoutMs) const {
-  pollfd wake{wakeRead_, POLLIN, 0};
-  while (true) {
-    const int ready = poll(&wake, 1, timeoutMs);
-    if (ready < 0 && errno == EINTR) {
-      continue;
-    }
-    return ready != 0;
-  }
+// Waits up to `wait`; true as soon as the server is asked to stop.
+bool ScriptedHttpServer::StopRequested(std::chrono::milliseconds wait) const {
+  std::unique_lock lock(mutex_);
+  return stopping_.wait_for(lock, wait, [this] { return stopRequested_; });
 }
 
 // True once `release` is ready; false as soon as the server is asked to stop.
 bool ScriptedHttpServer::WaitForRelease(const std::shared_future<void>& release) const {
-  constexpr int kCheckEveryMs = 5;
+  constexpr std::chrono::milliseconds kCheckEvery{5};
   while (release.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    if (StopRequested(kCheckEveryMs)) {
+    if (StopRequested(kCheckEvery)) {
       return false;
     }
   }
@@ -167,9 +125,9 @@ bool ScriptedHttpServer::WaitForRelease(const std::shared_future<void>& release)
 
 void ScriptedHttpServer::Serve() {
   size_t next = 0;
-  while (WaitUntilReady(listener_, POLLIN)) {
-    const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (client < 0) {
+  while (WaitUntilReady(listener_, false)) {
+    const sockets::Socket client = sockets::Accept(listener_);
+    if (client == sockets::kNoSocket) {
       continue;
     }
     Answer(client, next < script_.size() ? &script_[next] : nullptr);
@@ -177,7 +135,7 @@ void ScriptedHttpServer::Serve() {
   }
 }
 
-void ScriptedHttpServer::Answer(int client, const ScriptedReply* reply) {
+void ScriptedHttpServer::Answer(sockets::Socket client, const ScriptedReply* reply) {
   ReceivedRequest request = ReadRequest(client);
   {
     std::lock_guard lock(mutex_);
@@ -191,30 +149,28 @@ void ScriptedHttpServer::Answer(int client, const ScriptedReply* reply) {
         open = SendAll(client, step.bytes);
         break;
       case ScriptedReply::Step::Kind::kStall:
-        open = !StopRequested(static_cast<int>(step.duration.count()));
+        open = !StopRequested(step.duration);
         break;
       case ScriptedReply::Step::Kind::kHold:
         open = WaitForRelease(step.release);
         break;
-      case ScriptedReply::Step::Kind::kReset: {
-        const linger abort{1, 0};
-        setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+      case ScriptedReply::Step::Kind::kReset:
+        sockets::ResetOnClose(client);
         open = false;
         break;
-      }
     }
   }
-  close(client);
+  sockets::Close(client);
 }
 
-ReceivedRequest ScriptedHttpServer::ReadRequest(int client) const {
+ReceivedRequest ScriptedHttpServer::ReadRequest(sockets::Socket client) const {
   std::string bytes;
   size_t headEnd = std::string::npos;
   size_t wanted = kLongestHead;
   char chunk[16384];
-  while (bytes.size() < wanted && WaitUntilReady(client, POLLIN)) {
-    const ssize_t got = recv(client, chunk, sizeof chunk, 0);
-    if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+  while (bytes.size() < wanted && WaitUntilReady(client, false)) {
+    const long got = sockets::Receive(client, chunk, sizeof chunk);
+    if (got == sockets::kTryAgain) {
       continue;
     }
     if (got <= 0) {
@@ -235,13 +191,13 @@ ReceivedRequest ScriptedHttpServer::ReadRequest(int client) const {
   return {bytes.substr(0, headEnd), bytes.substr(headEnd)};
 }
 
-bool ScriptedHttpServer::SendAll(int client, std::string_view bytes) const {
+bool ScriptedHttpServer::SendAll(sockets::Socket client, std::string_view bytes) const {
   while (!bytes.empty()) {
-    if (!WaitUntilReady(client, POLLOUT)) {
+    if (!WaitUntilReady(client, true)) {
       return false;
     }
-    const ssize_t sent = send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && (errno == EAGAIN || errno == EINTR)) {
+    const long sent = sockets::Send(client, bytes.data(), bytes.size());
+    if (sent == sockets::kTryAgain) {
       continue;
     }
     if (sent < 0) {

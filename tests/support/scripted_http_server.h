@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <future>
 #include <mutex>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "tests/support/loopback_sockets.h"
 
 namespace pelmorand::test {
 
@@ -67,19 +70,19 @@ class ScriptedHttpServer {
 
  private:
   void Serve();
-  void Answer(int client, const ScriptedReply* reply);
-  bool WaitUntilReady(int fd, short events) const;
-  bool StopRequested(int timeoutMs) const;
+  void Answer(sockets::Socket client, const ScriptedReply* reply);
+  bool WaitUntilReady(sockets::Socket socket, bool forWriting) const;
+  bool StopRequested(std::chrono::milliseconds wait) const;
   bool WaitForRelease(const std::shared_future<void>& release) const;
-  ReceivedRequest ReadRequest(int client) const;
-  bool SendAll(int client, std::string_view bytes) const;
+  ReceivedRequest ReadRequest(sockets::Socket client) const;
+  bool SendAll(sockets::Socket client, std::string_view bytes) const;
 
   std::vector<ScriptedReply> script_;
-  int listener_ = -1;
-  int wakeRead_ = -1;
-  int wakeWrite_ = -1;
+  sockets::Socket listener_ = sockets::kNoSocket;
   uint16_t port_ = 0;
   mutable std::mutex mutex_;
+  mutable std::condition_variable stopping_;
+  bool stopRequested_ = false;
   std::vector<ReceivedRequest> requests_;
   std::thread thread_;
 };

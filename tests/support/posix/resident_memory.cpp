@@ -1,0 +1,17 @@
+#include <unistd.h>
+
+#include <fstream>
+
+#include "tests/support/resident_memory.h"
+
+namespace pelmorand::test {
+
+uint64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  uint64_t size = 0;
+  uint64_t resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace pelmorand::test

@@ -23,6 +23,13 @@ void MessageTarget::CancelPendingBinding() {
   if (targetAwaitingWindow == this) {
     targetAwaitingWindow = nullptr;
   }
+  // Windows ends a window that its creation handler refused without sending it the destruction
+  // message, so the object lets go of it here, as the destruction message would have.
+  if (handle_ != nullptr && !platform::IsWindowHandle(handle_)) {
+    const platform::WindowHandle gone = handle_;
+    handle_ = nullptr;
+    OnFinalMessage(gone);
+  }
 }
 
 platform::MessageResult MessageTarget::Route(platform::WindowHandle window, platform::MessageId id,

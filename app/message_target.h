@@ -32,7 +32,8 @@ class MessageTarget {
   // The next window that reaches the framework's procedure without an object is bound to this
   // one; called just before the platform is asked to create the window.
   void BindNextWindow();
-  // Withdraws that offer when the creation ended without reaching the procedure.
+  // Withdraws that offer when the creation ended without reaching the procedure, and lets go of
+  // a window that ended during its own creation.
   void CancelPendingBinding();
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/framework_module.h"
@@ -65,9 +66,15 @@ TEST_F(WindowImplTest, EachWindowReachesItsOwnObjectFromItsCreationOn) {
   const platform::WindowHandle secondWindow = Create(second);
   ASSERT_NE(firstWindow, nullptr);
   ASSERT_NE(secondWindow, nullptr);
-  ASSERT_FALSE(first.seen.empty());
-  EXPECT_EQ(first.seen.front().id, platform::message::kCreate);
-  EXPECT_EQ(first.seen.front().boundWindow, firstWindow);
+  // Windows sends a few messages of its own before the creation message; the object is bound from
+  // the first message on.
+  const auto created = std::find_if(first.seen.begin(), first.seen.end(), [](const Seen& seen) {
+    return seen.id == platform::message::kCreate;
+  });
+  ASSERT_NE(created, first.seen.end());
+  for (const Seen& seen : first.seen) {
+    EXPECT_EQ(seen.boundWindow, firstWindow) << "message " << seen.id;
+  }
   EXPECT_EQ(first.Handle(), firstWindow);
   EXPECT_EQ(second.Handle(), secondWindow);
 
@@ -99,6 +106,7 @@ TEST_F(WindowImplTest, AFailedCreationLeavesNothingBoundForTheNextWindow) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(accepted.Handle(), window);
   EXPECT_EQ(refused.Handle(), nullptr);
+  EXPECT_NE(refused.finalWindow, nullptr);
   platform::DestroyWindowHandle(window);
 }
 

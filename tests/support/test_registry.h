@@ -3,7 +3,7 @@
 //   POSIX: a hive of the test's own in a scratch folder, so that tests may run side by side.
 //   Win32: the system's registry itself (under Wine, the build tree's own prefix): both keys are
 //   deleted before and after, so tests that use them must not run at the same time in one
-//   prefix; their suites take the CTest resource lock "pelmorand_registry".
+//   prefix; their suites take the CTest resource lock "program_registry".
 #pragma once
 
 #include <memory>

@@ -15,7 +15,7 @@ struct Ledger {
   std::mutex mutex;
   std::set<uintptr_t> open;
   size_t opened = 0;
-  std::vector<std::string> strayCloses;
+  std::vector<std::string> irregularities;
 };
 
 Ledger& TheLedger() {
@@ -33,8 +33,8 @@ platform::InternetHandle RecordOpened(platform::InternetHandle handle) {
     std::lock_guard lock(ledger.mutex);
     ++ledger.opened;
     if (!ledger.open.insert(NumberOf(handle)).second) {
-      ledger.strayCloses.push_back("handle " + std::to_string(NumberOf(handle)) +
-                                   " given out again while open");
+      ledger.irregularities.push_back("handle " + std::to_string(NumberOf(handle)) +
+                                      " given out again while open");
     }
   }
   return handle;
@@ -44,7 +44,8 @@ void RecordClosed(platform::InternetHandle handle) {
   Ledger& ledger = TheLedger();
   std::lock_guard lock(ledger.mutex);
   if (ledger.open.erase(NumberOf(handle)) == 0) {
-    ledger.strayCloses.push_back("close of a handle not open: " + std::to_string(NumberOf(handle)));
+    ledger.irregularities.push_back("close of a handle not open: " +
+                                    std::to_string(NumberOf(handle)));
   }
 }
 
@@ -55,7 +56,7 @@ void HandleLedger::Clear() {
   std::lock_guard lock(ledger.mutex);
   ledger.open.clear();
   ledger.opened = 0;
-  ledger.strayCloses.clear();
+  ledger.irregularities.clear();
 }
 
 size_t HandleLedger::HandlesOpened() {
@@ -67,7 +68,7 @@ size_t HandleLedger::HandlesOpened() {
 std::vector<std::string> HandleLedger::Faults() {
   Ledger& ledger = TheLedger();
   std::lock_guard lock(ledger.mutex);
-  std::vector<std::string> faults = ledger.strayCloses;
+  std::vector<std::string> faults = ledger.irregularities;
   for (const uintptr_t number : ledger.open) {
     faults.push_back("handle " + std::to_string(number) + " left open");
   }

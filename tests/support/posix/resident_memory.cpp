@@ -1,8 +1,8 @@
+#include "tests/support/resident_memory.h"
+
 #include <unistd.h>
 
 #include <fstream>
-
-#include "tests/support/resident_memory.h"
 
 namespace pelmorand::test {
 

@@ -1,8 +1,8 @@
-#include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
-
 #include "tests/support/resident_memory.h"
+
+#include <windows.h>
+// Needs windows.h before it.
+#include <psapi.h>
 
 namespace pelmorand::test {
 

@@ -70,13 +70,41 @@ TEST(DataFileFailureTest, TemporaryThatCannotBeCreatedKeepsTheOldFileAndAnswersF
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "old data");
 }
 
-TEST_F(DataFileTest, LongerTemporaryLeftByAKilledRunIsReplaced) {
-  folder_.WriteBytes("updc.dat", "old data");
-  folder_.WriteBytes("updc.dat.tmp", std::string(100000, 'l'));
+// Whatever has the temporary's name when the data comes is removed, and the data is written into
+// a file of its own: nothing the name led to changes.
+TEST(DataFilePlantedTemporaryTest, LeftoverOrHardLinkIsReplacedAndWhatItLedToIsUntouched) {
+  const std::string victim = "a file the user can write";
+  struct Planted {
+    const char* what;
+    void (*place)(const TemporaryFolder&);
+  };
+  const Planted planted[] = {
+      {"a longer file left by a run that was killed",
+       [](const TemporaryFolder& folder) {
+         folder.WriteBytes("updc.dat.tmp", std::string(100000, 'l'));
+       }},
+      {"a hard link to the data file",
+       [](const TemporaryFolder& folder) {
+         std::filesystem::create_hard_link(folder.File("updc.dat"), folder.File("updc.dat.tmp"));
+       }},
+      {"a hard link to another file",
+       [](const TemporaryFolder& folder) {
+         std::filesystem::create_hard_link(folder.File("victim"), folder.File("updc.dat.tmp"));
+       }},
+  };
+  for (const Planted& plant : planted) {
+    SCOPED_TRACE(plant.what);
+    TemporaryFolder folder;
+    folder.WriteBytes("updc.dat", "old data");
+    folder.WriteBytes("victim", victim);
+    plant.place(folder);
 
-  ASSERT_TRUE(Write(u"new"));
-  EXPECT_EQ(folder_.ReadBytes("updc.dat"), LittleEndianBytes(u"new"));
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("updc.dat.tmp")));
+    ASSERT_TRUE(WriteDataFileIn(folder.Folder(), StringValue(u"new")));
+    EXPECT_EQ(folder.ReadBytes("updc.dat"), LittleEndianBytes(u"new"));
+    const std::vector<uint8_t> untouched = folder.ReadBytes("victim");
+    EXPECT_EQ(std::string(untouched.begin(), untouched.end()), victim);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("updc.dat.tmp")));
+  }
 }
 
 TEST_F(DataFileTest, FolderThatIsNoFolderAnswersFalse) {

@@ -7,7 +7,7 @@ packages="cmake make g++ pkg-config git ca-certificates \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev \
   clang libclang-rt-14-dev curl time procps hyperfine \
-  g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb"
+  g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xdotool imagemagick"
 missing=""
 for package in $packages; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

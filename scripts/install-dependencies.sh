@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs, as root on Debian 12, the packages the build, the tests and the demo need; does
 # nothing when they are all present. The MinGW-w64 compilers, GoogleTest's sources and Wine are
-# for the Win32 build and its tests.
+# for the Win32 build and its tests; Xvfb, xdotool and ImageMagick for windows shown, driven and
+# pictured on a virtual screen.
 set -eu
 packages="cmake make g++ pkg-config git ca-certificates \
   libgtest-dev libgmock-dev libbenchmark-dev \

@@ -2,13 +2,15 @@
 # Installs, as root on Debian 12, the packages the build, the tests and the demo need; does
 # nothing when they are all present. The MinGW-w64 compilers, GoogleTest's sources and Wine are
 # for the Win32 build and its tests; Xvfb, xdotool and ImageMagick for windows shown, driven and
-# pictured on a virtual screen.
+# pictured on a virtual screen; GTK 3, Xlib, AT-SPI and D-Bus for the desktop message boxes and
+# the tests that read them.
 set -eu
 packages="cmake make g++ pkg-config git ca-certificates \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev \
   clang libclang-rt-14-dev curl time procps hyperfine \
-  g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xdotool imagemagick"
+  g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xdotool imagemagick \
+  libgtk-3-0 libx11-dev at-spi2-core dbus python3-pyatspi"
 missing=""
 for package in $packages; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

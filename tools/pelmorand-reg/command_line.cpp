@@ -14,8 +14,9 @@ const char kUsageText[] =
     "  get [--raw] KEY NAME        print a value (--raw: its bytes in hex)\n"
     "  list KEY                    print NAME<TAB>TYPE<TAB>DATA for each value\n"
     "  delete KEY [NAME]           delete a value, or the key with all below it\n"
-    "  export [KEY]                print keys in regedit format (default: the whole hive)\n"
-    "  import FILE                 apply a regedit file (UTF-8 or UTF-16LE with BOM)\n"
+    "  export [KEY]                write keys as regedit does, UTF-16LE with BOM and CR LF\n"
+    "                              (default: the whole hive)\n"
+    "  import FILE                 apply a regedit file (UTF-16LE with BOM, or UTF-8)\n"
     "KEY is HKLM\\path or HKCU\\path (or HKEY_LOCAL_MACHINE\\..., HKEY_CURRENT_USER\\...).\n";
 
 namespace {

@@ -131,12 +131,12 @@ int Export(const Command& command, std::ostream& out, std::ostream& errors) {
   }
   std::erase_if(keys,
                 [](const RegeditKey& key) { return key.key.subkey.empty() && key.values.empty(); });
-  std::string text;
+  std::string bytes;
   std::string problem;
-  if (!WriteRegedit(keys, &text, &problem)) {
+  if (!WriteRegedit(keys, &bytes, &problem)) {
     return Fail(errors, problem);
   }
-  out << text;
+  out << bytes;
   return kExitSuccess;
 }
 

@@ -19,11 +19,12 @@ struct RegeditKey {
   std::vector<Value> values;
 };
 
-// The file text in UTF-8, with "\n" line ends. A string value is written as "text" when it is
-// exactly a text and its terminating zero, otherwise as hex(1) so that its bytes come back
-// unchanged. False, with `problem` set, for a name that the format cannot carry (a line break
-// or a lone surrogate).
-bool WriteRegedit(const std::vector<RegeditKey>& keys, std::string* text, std::string* problem);
+// The file's bytes as regedit writes them: UTF-16LE with a byte-order mark, CRLF line ends, a
+// blank line before each key, hex lists continued over lines. Names and texts escape \, ", and
+// line breaks as \n and \r. A string value is written as "text" when it is exactly a text and its
+// terminating zero, otherwise as hex(1) so that its bytes come back unchanged. False, with
+// `problem` set, for a key name with a line break, which the format cannot carry.
+bool WriteRegedit(const std::vector<RegeditKey>& keys, std::string* bytes, std::string* problem);
 
 enum class ImportAction { kCreateKey, kDeleteKey, kSetValue, kDeleteValue };
 
@@ -36,8 +37,8 @@ struct ImportStep {
 };
 
 // The steps a file asks for, in file order. The file is UTF-16LE with its byte-order mark, or
-// UTF-8 with or without one. False, with `problem` naming the line, for a file that is not
-// entirely well-formed; then nothing should be applied.
+// UTF-8 with or without one; lines end with CR LF or LF. False, with `problem` naming the line,
+// for a file that is not entirely well-formed; then nothing should be applied.
 bool ReadRegedit(std::string_view bytes, std::vector<ImportStep>* steps, std::string* problem);
 
 }  // namespace pelmorand::registry_tool

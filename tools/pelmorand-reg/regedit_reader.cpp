@@ -19,13 +19,7 @@ std::optional<std::u16string> DecodeFile(std::string_view bytes) {
     if (bytes.size() % 2 != 0) {
       return std::nullopt;
     }
-    std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (size_t i = 0; i < bytes.size(); i += 2) {
-      text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) |
-                                           static_cast<uint8_t>(bytes[i + 1]) << 8));
-    }
-    return text;
+    return FromLittleEndianBytes(bytes);
   }
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     bytes.remove_prefix(3);
@@ -72,8 +66,23 @@ std::vector<Line> LogicalLines(std::u16string_view text) {
   return lines;
 }
 
-// A quoted text with \\ and \" escapes, from the opening quote at `*at`; `*at` ends after the
-// closing quote.
+// The character an escape stands for: regedit writes \\, \" and line breaks as \n and \r.
+std::optional<char16_t> Escaped(char16_t letter) {
+  switch (letter) {
+    case u'\\':
+    case u'"':
+      return letter;
+    case u'n':
+      return u'\n';
+    case u'r':
+      return u'\r';
+    default:
+      return std::nullopt;
+  }
+}
+
+// A quoted text with its escapes, from the opening quote at `*at`; `*at` ends after the closing
+// quote.
 std::optional<std::u16string> QuotedText(std::u16string_view line, size_t* at) {
   std::u16string text;
   for (size_t i = *at + 1; i < line.size(); ++i) {
@@ -81,13 +90,17 @@ std::optional<std::u16string> QuotedText(std::u16string_view line, size_t* at) {
       *at = i + 1;
       return text;
     }
-    if (line[i] == u'\\') {
-      if (i + 1 >= line.size() || (line[i + 1] != u'\\' && line[i + 1] != u'"')) {
-        return std::nullopt;
-      }
-      ++i;
+    if (line[i] != u'\\') {
+      text.push_back(line[i]);
+      continue;
     }
-    text.push_back(line[i]);
+    const std::optional<char16_t> escaped =
+        i + 1 < line.size() ? Escaped(line[i + 1]) : std::nullopt;
+    if (!escaped) {
+      return std::nullopt;
+    }
+    text.push_back(*escaped);
+    ++i;
   }
   return std::nullopt;
 }
@@ -132,13 +145,7 @@ std::optional<std::string> HexList(std::u16string_view list) {
 }
 
 std::string StringBytes(std::u16string_view text) {
-  std::string bytes;
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  bytes.append(2, '\0');
-  return bytes;
+  return LittleEndianBytes(text) + std::string(2, '\0');
 }
 
 // The data after "=": a quoted text, dword:, hex: or hex(N):; "-" deletes the value.
@@ -153,7 +160,7 @@ std::string ReadData(std::u16string_view data, ImportStep* step) {
     size_t at = 0;
     const std::optional<std::u16string> text = QuotedText(data, &at);
     if (!text || !Trimmed(data.substr(at)).empty()) {
-      return "a string must be one quoted text, with \\\\ and \\\" as its only escapes";
+      return "a string must be one quoted text, with \\\\, \\\", \\n and \\r as its only escapes";
     }
     step->value.type = registry_type::kString;
     step->value.data = StringBytes(*text);
@@ -202,7 +209,8 @@ std::string ReadValueLine(std::u16string_view line, ImportStep* step) {
     at = 0;
     std::optional<std::u16string> name = QuotedText(line, &at);
     if (!name) {
-      return "the value name must be a quoted text, with \\\\ and \\\" as its only escapes";
+      return "the value name must be a quoted text, with \\\\, \\\", \\n and \\r as its only "
+             "escapes";
     }
     step->value.name = std::move(*name);
   }

@@ -7,99 +7,111 @@
 namespace pelmorand::registry_tool {
 namespace {
 
-// regedit keeps its lines within 80 columns, continuing hex lists with ",\" and an indent.
-constexpr size_t kLineWidth = 80;
-constexpr std::string_view kContinuationIndent = "  ";
+constexpr std::u16string_view kLineEnd = u"\r\n";
+constexpr std::string_view kByteOrderMark = "\xFF\xFE";
 
-bool CanBeWritten(std::u16string_view text) {
-  return IsWellFormed(text) && text.find_first_of(u"\r\n") == std::u16string_view::npos;
-}
+// regedit ends a hex line once it reaches this column, whatever the name before the list, and
+// goes on in the next line after ",\" and an indent.
+constexpr size_t kHexLineEndsAt = 77;
+constexpr std::u16string_view kContinuationIndent = u"  ";
 
-std::string Quoted(std::u16string_view text) {
-  std::string quoted = "\"";
-  for (char byte : Utf8FromUtf16(text)) {
-    if (byte == '\\' || byte == '"') {
-      quoted.push_back('\\');
+std::u16string Quoted(std::u16string_view text) {
+  std::u16string quoted = u"\"";
+  for (char16_t unit : text) {
+    switch (unit) {
+      case u'\\':
+        quoted += u"\\\\";
+        break;
+      case u'"':
+        quoted += u"\\\"";
+        break;
+      case u'\n':
+        quoted += u"\\n";
+        break;
+      case u'\r':
+        quoted += u"\\r";
+        break;
+      default:
+        quoted.push_back(unit);
     }
-    quoted.push_back(byte);
   }
-  quoted.push_back('"');
+  quoted.push_back(u'"');
   return quoted;
 }
 
-// The text of a string value that is exactly characters and one terminating zero.
+// The text of a string value that is exactly characters and one terminating zero; regedit's
+// "text" form cannot say anything else, so other strings go as hex(1) to keep their bytes.
 bool PlainText(const Value& value, std::u16string* text) {
   if (value.type != platform::registry_type::kString || value.data.size() < 2 ||
       value.data.size() % 2 != 0) {
     return false;
   }
-  text->clear();
-  for (size_t i = 0; i < value.data.size(); i += 2) {
-    text->push_back(static_cast<char16_t>(static_cast<uint8_t>(value.data[i]) |
-                                          static_cast<uint8_t>(value.data[i + 1]) << 8));
-  }
+  *text = FromLittleEndianBytes(value.data);
   if (text->back() != u'\0') {
     return false;
   }
   text->pop_back();
-  return text->find(u'\0') == std::u16string::npos && CanBeWritten(*text);
+  return text->find(u'\0') == std::u16string::npos && IsWellFormed(*text);
 }
 
-void AppendHexList(std::string line, std::string_view data, std::string* out) {
-  static constexpr char kDigits[] = "0123456789abcdef";
+void AppendHexList(std::u16string line, std::string_view data, std::u16string* out) {
+  static constexpr char16_t kDigits[] = u"0123456789abcdef";
   for (size_t i = 0; i < data.size(); ++i) {
-    std::string item{kDigits[static_cast<uint8_t>(data[i]) >> 4],
-                     kDigits[static_cast<uint8_t>(data[i]) & 0x0F]};
-    if (i + 1 < data.size()) {
-      item.push_back(',');
+    line.push_back(kDigits[static_cast<uint8_t>(data[i]) >> 4]);
+    line.push_back(kDigits[static_cast<uint8_t>(data[i]) & 0x0F]);
+    if (i + 1 == data.size()) {
+      break;
     }
-    if (line.size() + item.size() + 1 > kLineWidth && line != kContinuationIndent) {
-      *out += line + "\\\n";
+    line.push_back(u',');
+    if (line.size() >= kHexLineEndsAt) {
+      *out += line + u"\\" + std::u16string(kLineEnd);
       line = kContinuationIndent;
     }
-    line += item;
   }
-  *out += line + "\n";
+  *out += line + std::u16string(kLineEnd);
 }
 
-void AppendValue(const Value& value, std::string* out) {
-  const std::string name = value.name.empty() ? "@" : Quoted(value.name);
+std::u16string Ascii(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+void AppendValue(const Value& value, std::u16string* out) {
+  const std::u16string name = value.name.empty() ? u"@" : Quoted(value.name);
   std::u16string text;
   if (PlainText(value, &text)) {
-    *out += name + "=" + Quoted(text) + "\n";
+    *out += name + u"=" + Quoted(text) + std::u16string(kLineEnd);
   } else if (value.type == platform::registry_type::kDword && value.data.size() == 4) {
-    std::string digits =
+    const std::string digits =
         HexText(std::string{value.data[3], value.data[2], value.data[1], value.data[0]});
-    *out += name + "=dword:" + digits + "\n";
+    *out += name + u"=dword:" + Ascii(digits) + std::u16string(kLineEnd);
   } else if (value.type == platform::registry_type::kBinary) {
-    AppendHexList(name + "=hex:", value.data, out);
+    AppendHexList(name + u"=hex:", value.data, out);
   } else {
     char type[8];
-    char* end = std::to_chars(type, type + sizeof type, value.type, 16).ptr;
-    AppendHexList(name + "=hex(" + std::string(type, end - type) + "):", value.data, out);
+    const char* end = std::to_chars(type, type + sizeof type, value.type, 16).ptr;
+    AppendHexList(name + u"=hex(" + Ascii({type, end}) + u"):", value.data, out);
   }
 }
 
 }  // namespace
 
-bool WriteRegedit(const std::vector<RegeditKey>& keys, std::string* text, std::string* problem) {
-  *text = Utf8FromUtf16(kRegeditHeader) + "\n\n";
+bool WriteRegedit(const std::vector<RegeditKey>& keys, std::string* bytes, std::string* problem) {
+  std::u16string text = std::u16string(kRegeditHeader) + std::u16string(kLineEnd);
   for (const RegeditKey& key : keys) {
     const std::u16string path = KeyPathText(key.key);
-    if (!CanBeWritten(path)) {
-      *problem = "the key " + Utf8FromUtf16(path) + " has a name regedit files cannot carry";
+    if (path.find_first_of(u"\r\n") != std::u16string::npos) {
+      *problem = "the key " + Utf8FromUtf16(path) +
+                 " has a line break, which regedit files "
+                 "cannot carry in a key name";
       return false;
     }
-    *text += "[" + Utf8FromUtf16(path) + "]\n";
+    text += std::u16string(kLineEnd) + u"[" + path + u"]" + std::u16string(kLineEnd);
     for (const Value& value : key.values) {
-      if (!CanBeWritten(value.name)) {
-        *problem = "a value of " + Utf8FromUtf16(path) + " has a name regedit files cannot carry";
-        return false;
-      }
-      AppendValue(value, text);
+      AppendValue(value, &text);
     }
-    *text += "\n";
   }
+  text += kLineEnd;
+  *bytes = std::string(kByteOrderMark) + LittleEndianBytes(text);
   return true;
 }
 

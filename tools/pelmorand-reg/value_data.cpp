@@ -21,21 +21,9 @@ int HexDigit(char digit) {
   return -1;
 }
 
-std::string LittleEndianBytes(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  return bytes;
-}
-
 std::u16string TextUpToZero(std::string_view data) {
   std::u16string text;
-  for (size_t i = 0; i + 1 < data.size(); i += 2) {
-    const auto unit = static_cast<char16_t>(static_cast<uint8_t>(data[i]) |
-                                            static_cast<uint8_t>(data[i + 1]) << 8);
+  for (char16_t unit : FromLittleEndianBytes(data)) {
     if (unit == 0) {
       break;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/registry.h"
 #include "tools/pelmorand-reg/regedit_format.h"
+#include "tools/pelmorand-reg/unicode_text.h"
 
 namespace pelmorand::registry_tool {
 namespace {
@@ -10,12 +11,7 @@ namespace registry_type = platform::registry_type;
 using platform::RegistryRoot;
 
 std::string Utf16LittleEndianWithMark(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  return bytes;
+  return "\xFF\xFE" + LittleEndianBytes(text);
 }
 
 const char16_t kSample[] =
@@ -25,6 +21,7 @@ const char16_t kSample[] =
     u"[HKEY_LOCAL_MACHINE\\Pelmorand]\r\n"
     u"\"updtype\"=dword:00000002\r\n"
     u"\"email\"=\"\u00e9 \\\"x\\\" \\\\\"\r\n"
+    u"\"two\\r\\nlines \U0001F600\"=\"a\\nb\\rc\"\r\n"
     u"@=\"default\"\r\n"
     u"\"owner\"=hex:01,02,\\\r\n"
     u"  03,04\r\n"
@@ -46,6 +43,10 @@ std::vector<ImportStep> SampleSteps() {
        {u"email", registry_type::kString, std::string("\xE9\0 \0\"\0x\0\"\0 \0\\\0\0\0", 16)}},
       {ImportAction::kSetValue,
        pelmorand,
+       {u"two\r\nlines \U0001F600", registry_type::kString,
+        std::string("a\0\n\0b\0\r\0c\0\0\0", 12)}},
+      {ImportAction::kSetValue,
+       pelmorand,
        {u"", registry_type::kString, std::string("d\0e\0f\0a\0u\0l\0t\0\0\0", 16)}},
       {ImportAction::kSetValue,
        pelmorand,
@@ -59,23 +60,13 @@ std::vector<ImportStep> SampleSteps() {
   };
 }
 
-std::string Utf8(std::u16string_view text) {
-  std::string bytes;
-  for (char16_t unit : text) {
-    if (unit < 0x80) {
-      bytes.push_back(static_cast<char>(unit));
-    } else {
-      bytes.push_back(static_cast<char>(0xC0 | unit >> 6));
-      bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    }
-  }
-  return bytes;
-}
-
 TEST(RegeditReaderTest, ReadsTheSameStepsFromEachEncoding) {
-  const std::string utf8 = Utf8(kSample);
+  std::u16string line_feeds_only = kSample;
+  std::erase(line_feeds_only, u'\r');
+  const std::string utf8 = Utf8FromUtf16(kSample);
   for (const std::string& bytes :
-       {utf8, "\xEF\xBB\xBF" + utf8, Utf16LittleEndianWithMark(kSample)}) {
+       {utf8, "\xEF\xBB\xBF" + utf8, Utf8FromUtf16(line_feeds_only),
+        Utf16LittleEndianWithMark(kSample), Utf16LittleEndianWithMark(line_feeds_only)}) {
     std::vector<ImportStep> steps;
     std::string problem;
     ASSERT_TRUE(ReadRegedit(bytes, &steps, &problem)) << problem;
@@ -95,7 +86,8 @@ TEST(RegeditReaderTest, FaultsNameTheirLineAndYieldNoSteps) {
       {"\"a\"=\"b\"\n", "line 3: a value must follow a [KEY] line"},
       {"[HKEY_LOCAL_MACHINE\\P]\n\"a\"\"b\"\n", "line 4: expected = after the value name"},
       {"[HKEY_LOCAL_MACHINE\\P]\n\"a=1\n", "line 4: the value name must be a quoted text"},
-      {"[HKEY_LOCAL_MACHINE\\P]\n\"a\"=\"b\\n\"\n", "line 4: a string must be one quoted text"},
+      {"[HKEY_LOCAL_MACHINE\\P]\n\"a\"=\"b\\t\"\n", "line 4: a string must be one quoted text"},
+      {"[HKEY_LOCAL_MACHINE\\P]\n\"a\\0\"=\"b\"\n", "line 4: the value name must be a quoted text"},
       {"[HKEY_LOCAL_MACHINE\\P]\n\"a\"=\"b\" x\n", "line 4: a string must be one quoted text"},
       {"[HKEY_LOCAL_MACHINE\\P]\n\"a\"=dword:123456789\n", "line 4: dword: needs"},
       {"[HKEY_LOCAL_MACHINE\\P]\n\"a\"=dword:\n", "line 4: dword: needs"},

@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_registry.h"
+#include "tools/pelmorand-reg/unicode_text.h"
 
 namespace pelmorand::registry_tool {
 namespace {
@@ -135,6 +136,20 @@ TEST_F(ToolProcessTest, UsageErrorsExitTwoWithOneLineAndTouchNothing) {
   EXPECT_NE(opened, 0);
 }
 
+// The export is the file itself: standard output carries its UTF-16 bytes with no line end
+// translated.
+TEST_F(ToolProcessTest, ExportWritesRegeditFileBytesToStandardOutput) {
+  ExpectSucceeds({"set", "HKLM\\Pelmorand", "email", "sz", "a\"b"});
+  ExpectSucceeds({"set", "HKLM\\Pelmorand", "updtype", "dword", "42"});
+  ExpectSucceeds({"export", "HKLM\\Pelmorand"},
+                 "\xFF\xFE" + LittleEndianBytes(u"Windows Registry Editor Version 5.00\r\n"
+                                                u"\r\n"
+                                                u"[HKEY_LOCAL_MACHINE\\Pelmorand]\r\n"
+                                                u"\"email\"=\"a\\\"b\"\r\n"
+                                                u"\"updtype\"=dword:0000002a\r\n"
+                                                u"\r\n"));
+}
+
 TEST_F(ToolProcessTest, ExportThenImportAfterDeletingGivesTheSameValuesAndTypes) {
   ExpectSucceeds({"set", "HKLM\\Pelmorand", "updtype", "dword", "2"});
   ExpectSucceeds({"set", "HKLM\\Pelmorand", "email", "sz", "a \"b\" \\c"});
@@ -184,7 +199,8 @@ TEST_F(ToolProcessTest, WholeExportImportsIntoTheHiveNamedByTheHiveOption) {
   ExpectSucceeds({"set", "HKCU\\ControlPanel\\Owner", "Name", "sz", "Jo"});
   const ToolOutcome exported = Run({"export"});
   ASSERT_EQ(exported.exit_code, 0) << exported.errors;
-  EXPECT_NE(exported.out.find("HKEY_LOCAL_MACHINE\\Pelmorand"), std::string::npos);
+  EXPECT_NE(exported.out.find(LittleEndianBytes(u"[HKEY_LOCAL_MACHINE\\Pelmorand]\r\n")),
+            std::string::npos);
   const std::filesystem::path file = folder_.path() / "settings.reg";
   std::ofstream(file, std::ios::binary) << exported.out;
 

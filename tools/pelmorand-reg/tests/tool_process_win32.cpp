@@ -3,51 +3,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/pelmorand-reg/tests/process_win32.h"
 #include "tools/pelmorand-reg/tests/tool_process.h"
 
 namespace pelmorand::registry_tool {
 namespace {
-
-// Generous: the tool ends in well under a second, but a hang must not stop the suite.
-constexpr DWORD kToolTimeLimitMs = 60000;
 
 std::string FileText(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-std::wstring Wide(const std::string& utf8) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
-// The quoting the C runtime's argument parser undoes: backslashes count only before a quote.
-std::wstring Quoted(const std::wstring& argument) {
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (const wchar_t character : argument) {
-    if (character == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(character == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += character;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
-
-std::filesystem::path ThisProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  path.resize(length);
-  return std::filesystem::path(path).parent_path();
 }
 
 HANDLE InheritableFile(const std::filesystem::path& path) {
@@ -62,9 +28,9 @@ HANDLE InheritableFile(const std::filesystem::path& path) {
 ToolOutcome RunTool(const std::vector<std::string>& arguments,
                     const std::filesystem::path& folder) {
   const std::filesystem::path program = ThisProgramFolder() / PELMORAND_REG_PROGRAM_NAME;
-  std::wstring command_line = Quoted(program.wstring());
+  std::vector<std::wstring> wide_arguments;
   for (const std::string& argument : arguments) {
-    command_line += L" " + Quoted(Wide(argument));
+    wide_arguments.push_back(Wide(argument));
   }
   // Files of each run's own: a handle inherited by a helper process the system starts beside the
   // tool may outlive the tool and keep its files open.
@@ -76,25 +42,7 @@ ToolOutcome RunTool(const std::vector<std::string>& arguments,
   HANDLE out = InheritableFile(out_path);
   HANDLE errors = InheritableFile(errors_path);
   if (out != INVALID_HANDLE_VALUE && errors != INVALID_HANDLE_VALUE) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
-    startup.hStdError = errors;
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                       CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
-      DWORD exit_code = 0;
-      if (WaitForSingleObject(process.hProcess, kToolTimeLimitMs) == WAIT_OBJECT_0 &&
-          GetExitCodeProcess(process.hProcess, &exit_code)) {
-        outcome.exit_code = static_cast<int>(exit_code);
-      } else {
-        TerminateProcess(process.hProcess, 1);
-      }
-      CloseHandle(process.hThread);
-      CloseHandle(process.hProcess);
-    }
+    outcome.exit_code = RunAndWait(program.wstring(), wide_arguments, out, errors);
   }
   if (out != INVALID_HANDLE_VALUE) {
     CloseHandle(out);

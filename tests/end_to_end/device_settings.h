@@ -20,16 +20,17 @@ inline void SeedSettings(TestDevice& device) {
 
 // The fields after the job, with the system version and the device identifier masked as
 // MaskMachineFields masks them; the screen and work area are those the test device reports.
-inline constexpr char kDeviceFields[] =
-    "&os=wincesmart{version}&model=Demo Phone&gid={gid}&appver=0.9b&home=Lunebourg"
-    "&scrsize=240x320&wasize=240x268";
+inline std::string DeviceFields() {
+  return "&os=wincesmart{version}&model=Demo Phone&gid={gid}&appver=0.9b&home=Lunebourg" +
+         ScreenFields();
+}
 
 inline std::string InitialBody() {
-  return std::string("did=Alex Morgan&email=alex@example.org&jc=110") + kDeviceFields;
+  return "did=Alex Morgan&email=alex@example.org&jc=110" + DeviceFields();
 }
 
 inline std::string CityUpdateBody(const std::string& cityList = "'Velmora','Port Serrin'") {
-  return "did=Alex Morgan&email=alex@example.org&jc=111&c=" + cityList + kDeviceFields + "&'0'";
+  return "did=Alex Morgan&email=alex@example.org&jc=111&c=" + cityList + DeviceFields() + "&'0'";
 }
 
 }  // namespace pelmorand::test

@@ -56,7 +56,7 @@ class ReferenceServerProcess {
 TEST(ReferenceServer, InitialSetThenCitiesThenNothingNew) {
   TestDevice device;
   SeedSettings(device);
-  const ReferenceServerProcess server(device.ProgramFolder().parent_path() / "server");
+  const ReferenceServerProcess server(device.Root() / "server");
   ASSERT_NE(server.Port(), 0) << "the reference server did not start";
   device.PointAtServer(server.Port(), "/update");
 

@@ -1,7 +1,12 @@
 // A device of its own for one end-to-end test: a fresh folder holding a copy of the updater and
-// its files, a fresh registry hive and a runtime folder for the single-instance lock. The
+// its files, and a registry that holds nothing of the program's when the test starts. The
 // registry is read and written with pelmorand-reg, as an installer or the main application
 // would.
+//   POSIX: a hive of the device's own and a runtime folder for the single-instance lock, so
+//   that devices may run side by side.
+//   Win32: the system's registry and the system's one instance name, so that tests using a
+//   device must not run at the same time in one Wine prefix (the CTest resource lock
+//   "program_registry").
 #pragma once
 
 #include <cstdint>
@@ -12,6 +17,7 @@
 #include <string_view>
 
 #include "tests/end_to_end/updater_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace pelmorand::test {
 
@@ -27,6 +33,8 @@ class TestDevice {
 
   // The folder the updater runs from, where its files lie.
   const std::filesystem::path& ProgramFolder() const { return programFolder_; }
+  // A place for other files of the test, beside the program folder and removed with it.
+  const std::filesystem::path& Root() const { return root_.path(); }
 
   void WriteProgramFile(const std::string& name, std::string_view bytes) const;
   std::optional<std::string> ReadProgramFile(const std::string& name) const;
@@ -42,12 +50,25 @@ class TestDevice {
   ProcessOutcome RunUpdater();
 
  private:
+  // What the platform keeps for the device's registry and instance.
+  struct Place;
+
   ProcessOutcome RunRegistryTool(const std::vector<std::string>& arguments);
+  std::filesystem::path NextOutputStem(const std::string& program);
+  std::filesystem::path UpdaterCopy() const;
   std::vector<std::string> Environment() const;
 
-  std::filesystem::path root_;
+  ScratchFolder root_;
   std::filesystem::path programFolder_;
+  std::unique_ptr<Place> place_;
   int processes_ = 0;
 };
+
+// The screen and work area a device reports, as a request body carries them:
+// "&scrsize=WxH&wasize=WxH".
+std::string ScreenFields();
+
+// pelmorand-reg of the build.
+std::filesystem::path RegistryToolProgram();
 
 }  // namespace pelmorand::test

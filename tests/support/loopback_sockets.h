@@ -17,6 +17,9 @@ Socket BindLoopback(uint16_t* port);
 void Listen(Socket socket);
 // A connection waiting on `listener`, non-blocking; kNoSocket when there is none.
 Socket Accept(Socket listener);
+// A connection to 127.0.0.1:`port`, made before it returns, then non-blocking; kNoSocket when
+// the port refused it.
+Socket ConnectLoopback(uint16_t port);
 
 enum class Readiness { kReady, kTimedOut, kFailed };
 Readiness WaitUntilReady(Socket socket, bool forWriting, int timeoutMs);

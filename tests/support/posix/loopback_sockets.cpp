@@ -53,6 +53,23 @@ Socket Accept(Socket listener) {
   return client < 0 ? kNoSocket : client;
 }
 
+Socket ConnectLoopback(uint16_t port) {
+  const int connected = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connected < 0) {
+    Fail("socket");
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  if (connect(connected, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(connected);
+    return kNoSocket;
+  }
+  fcntl(connected, F_SETFL, fcntl(connected, F_GETFL) | O_NONBLOCK);
+  return connected;
+}
+
 Readiness WaitUntilReady(Socket socket, bool forWriting, int timeoutMs) {
   pollfd watched{Fd(socket), static_cast<short>(forWriting ? POLLOUT : POLLIN), 0};
   const int ready = poll(&watched, 1, timeoutMs);

@@ -85,6 +85,24 @@ Socket Accept(Socket listener) {
   return static_cast<Socket>(client);
 }
 
+Socket ConnectLoopback(uint16_t port) {
+  StartWinsock();
+  const SOCKET connected = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (connected == INVALID_SOCKET) {
+    Fail("socket");
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  if (connect(connected, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    closesocket(connected);
+    return kNoSocket;
+  }
+  MakeNonBlocking(connected);
+  return static_cast<Socket>(connected);
+}
+
 Readiness WaitUntilReady(Socket socket, bool forWriting, int timeoutMs) {
   fd_set watched;
   FD_ZERO(&watched);

@@ -1,0 +1,55 @@
+#include "tests/end_to_end/test_device.h"
+
+namespace pelmorand::test {
+namespace {
+
+// A smartphone's screen with a bar of 26 pixels above the work area and one of 26 below it.
+constexpr char kScreen[] = "240x320";
+constexpr char kWorkArea[] = "0,26,240,294";
+
+}  // namespace
+
+struct TestDevice::Place {
+  std::filesystem::path hive;
+  std::filesystem::path runtimeFolder;
+};
+
+// The updater finds its files beside the path /proc/self/exe names, which resolves symbolic
+// links: a hard link keeps the test folder's path, a copy serves across file systems.
+TestDevice::TestDevice()
+    : programFolder_(root_.path() / "device"),
+      place_(std::make_unique<Place>(Place{root_.path() / "registry.db", root_.path() / "run"})) {
+  std::filesystem::create_directory(programFolder_);
+  std::filesystem::create_directory(place_->runtimeFolder);
+  std::filesystem::permissions(place_->runtimeFolder, std::filesystem::perms::owner_all);
+  std::error_code linkError;
+  std::filesystem::create_hard_link(PELMORAND_UPDATER_PATH, UpdaterCopy(), linkError);
+  if (linkError) {
+    std::filesystem::copy_file(PELMORAND_UPDATER_PATH, UpdaterCopy());
+  }
+}
+
+TestDevice::~TestDevice() = default;
+
+std::filesystem::path TestDevice::UpdaterCopy() const {
+  return programFolder_ / "pelmorand-updater";
+}
+
+std::vector<std::string> TestDevice::Environment() const {
+  return EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "PELMORAND_REGISTRY", "XDG_RUNTIME_DIR",
+                          "PELMORAND_SCREEN", "PELMORAND_WORK_AREA"},
+                         {"PELMORAND_REGISTRY=" + place_->hive.string(),
+                          "XDG_RUNTIME_DIR=" + place_->runtimeFolder.string(),
+                          std::string("PELMORAND_SCREEN=") + kScreen,
+                          std::string("PELMORAND_WORK_AREA=") + kWorkArea});
+}
+
+std::string ScreenFields() {
+  return "&scrsize=240x320&wasize=240x268";
+}
+
+std::filesystem::path RegistryToolProgram() {
+  return PELMORAND_REG_PATH;
+}
+
+}  // namespace pelmorand::test

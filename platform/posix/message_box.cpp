@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/error.h"
+#include "platform/posix/gtk_message_box.h"
 #include "platform/posix/message_box_presenter.h"
 #include "platform/posix/text_encoding.h"
 #include "platform/windows.h"
@@ -13,13 +15,16 @@
 namespace platform {
 namespace {
 
-int32_t PresentOnStandardStreams(const posix::MessageBoxRequest& request) {
+int32_t PresentOnDesktopOrStandardStreams(const posix::MessageBoxRequest& request) {
+  if (const std::optional<int32_t> answer = posix::PresentInGtkDialog(request, STDERR_FILENO)) {
+    return *answer;
+  }
   return posix::PresentOnTerminal(request, STDERR_FILENO, STDIN_FILENO);
 }
 
 struct PresenterSlot {
   std::mutex mutex;
-  posix::MessageBoxPresenter presenter = PresentOnStandardStreams;
+  posix::MessageBoxPresenter presenter = PresentOnDesktopOrStandardStreams;
 };
 
 PresenterSlot& Slot() {
@@ -35,7 +40,7 @@ MessageBoxPresenter ReplaceMessageBoxPresenter(MessageBoxPresenter presenter) {
   PresenterSlot& slot = Slot();
   std::lock_guard lock(slot.mutex);
   if (!presenter) {
-    presenter = PresentOnStandardStreams;
+    presenter = PresentOnDesktopOrStandardStreams;
   }
   return std::exchange(slot.presenter, std::move(presenter));
 }

@@ -1,5 +1,5 @@
-// Who shows the message boxes of ShowMessageBox. Without a display the terminal does; another
-// presenter (a real dialog, or a test that records what would be shown) can take its place.
+// Who shows the message boxes of ShowMessageBox. On a desktop a GTK dialog does, otherwise the
+// terminal; another presenter (a test that records what would be shown) can take their place.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,13 @@ struct MessageBoxRequest {
 // Answers the button chosen, as ShowMessageBox does.
 using MessageBoxPresenter = std::function<int32_t(const MessageBoxRequest&)>;
 
-// Puts `presenter` in place and returns the one it replaces; an empty one puts the terminal's
-// back.
+// Puts `presenter` in place and returns the one it replaces; an empty one puts the default
+// back: the desktop's dialog when one can be shown, else the terminal's.
 MessageBoxPresenter ReplaceMessageBoxPresenter(MessageBoxPresenter presenter);
+
+// The line every presenter of the program writes: the caption, ": ", the text and a line feed,
+// in UTF-8, control characters escaped when `output` is a terminal.
+void WriteMessageBoxLine(const MessageBoxRequest& request, int output);
 
 // The terminal's presenter: writes the caption, ": ", the text and a line feed, in UTF-8, to
 // `output`; then, only when `input` is a terminal, waits there until Enter is pressed. OK.

@@ -62,11 +62,15 @@ std::string Shown(std::u16string_view text, bool onTerminal) {
 
 }  // namespace
 
-int32_t PresentOnTerminal(const MessageBoxRequest& request, int output, int input) {
+void WriteMessageBoxLine(const MessageBoxRequest& request, int output) {
   // One write for the whole line, so that it is not interleaved with other output.
   const bool onTerminal = isatty(output) == 1;
   WriteWhole(output,
              Shown(request.caption, onTerminal) + ": " + Shown(request.text, onTerminal) + "\n");
+}
+
+int32_t PresentOnTerminal(const MessageBoxRequest& request, int output, int input) {
+  WriteMessageBoxLine(request, output);
   // Nobody would ever press Enter on a pipe or a file: a script must not hang here.
   if (isatty(input) == 1) {
     WaitForEnter(input);

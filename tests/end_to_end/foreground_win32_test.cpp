@@ -1,17 +1,16 @@
-// On Windows the updater that finds another inside its exchange brings that one's frame to the
-// foreground before it leaves, so that the user sees the update that is already under way. On
+// On Windows the updater that finds another one running brings that one's frame to the
+// foreground before it leaves, so that the user sees the update that is already under way. The
+// first updater is held in its message box, whose loop lets the frame take the activation. On
 // Linux without a display the frames live inside each updater's own window manager, and no
 // desktop has a foreground to look at.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <future>
-#include <memory>
-#include <vector>
-
 #include "tests/end_to_end/device_settings.h"
-#include "tests/end_to_end/held_exchange.h"
+#include "tests/end_to_end/masked_text.h"
 #include "tests/end_to_end/test_device.h"
+#include "tests/end_to_end/update_answers.h"
+#include "tests/message_box_watcher/box_reading.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace pelmorand::test {
@@ -19,6 +18,8 @@ namespace {
 
 // The frame's window class, by which a second updater finds the first.
 constexpr wchar_t kFrameClass[] = L"{wabzend-3C7A0E52-9B14-4D8F-B6E1-05F2A9C4D713}";
+// A box comes up within moments of the answer; the bound only keeps the suite from hanging.
+constexpr ULONGLONG kBoxBoundMs = 60000;
 
 struct FrameSearch {
   DWORD process;
@@ -44,6 +45,16 @@ HWND FrameOf(const StartedProcess& updater) {
   return search.frame;
 }
 
+HWND WaitForMessageBox(StartedProcess& updater) {
+  const ULONGLONG deadline = GetTickCount64() + kBoxBoundMs;
+  HWND box = nullptr;
+  while ((box = watcher::FindMessageBox(updater.Id())) == nullptr && !updater.HasExited() &&
+         GetTickCount64() < deadline) {
+    Sleep(5);
+  }
+  return box;
+}
+
 // A plain visible window of the test's own, put in the foreground, so that the frame coming
 // forward is the second updater's doing.
 class ForegroundWindow {
@@ -66,24 +77,28 @@ class ForegroundWindow {
 TEST(SingleInstanceForeground, ASecondUpdaterBringsTheFirstOnesFrameToTheForeground) {
   TestDevice device;
   SeedSettings(device);
-  std::promise<void> release;
-  ScriptedHttpServer server({HeldDataReply(release.get_future().share(), "new")});
+  device.SetDword(kProductKey, "updtype", 2);
+  ScriptedHttpServer server({UpdateReply("HTTP/1.1 200 OK", "1007", "")});
   device.PointAtServer(server.Port(), "/upd");
-  std::vector<std::unique_ptr<StartedProcess>> first;
-  first.push_back(device.StartUpdater());
-  WaitForTheFirstRequest(server, first);
-  ASSERT_EQ(server.Requests().size(), 1u) << "the first updater never reached the server";
-  const HWND frame = FrameOf(*first[0]);
-  ASSERT_NE(frame, nullptr) << "the first updater has no frame while it exchanges";
+  const std::unique_ptr<StartedProcess> first = device.StartUpdater(MessageBoxes::kLeftAlone);
+  const HWND box = WaitForMessageBox(*first);
+  ASSERT_NE(box, nullptr) << "the first updater showed no message box";
+  EXPECT_EQ(MaskMessageNumbers(watcher::ReadLine(box, first->Id())),
+            "Pelmorand: No updates found in the server.(1007).: {n}\n");
+  const HWND frame = FrameOf(*first);
+  ASSERT_NE(frame, nullptr) << "the first updater has no frame while its box is up";
   const ForegroundWindow other;
   ASSERT_EQ(GetForegroundWindow(), other.handle());
 
   const ProcessOutcome second = device.StartUpdater()->Wait(std::chrono::seconds(60));
 
   EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(second.standardError, "");
   EXPECT_EQ(GetForegroundWindow(), frame);
-  release.set_value();
-  EXPECT_EQ(first[0]->Wait().exitCode, 0);
+  watcher::PressOk(box);
+  EXPECT_EQ(first->Wait().exitCode, 0);
+  EXPECT_EQ(server.Requests().size(), 1u) << "only the first updater reached the server";
+  EXPECT_EQ(device.Get(kProductKey, "updtype"), "1");
 }
 
 }  // namespace

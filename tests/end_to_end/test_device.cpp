@@ -49,9 +49,9 @@ std::optional<std::string> TestDevice::Get(const char* key, const char* name) {
   return outcome.standardOutput;
 }
 
-std::unique_ptr<StartedProcess> TestDevice::StartUpdater() {
+std::unique_ptr<StartedProcess> TestDevice::StartUpdater(MessageBoxes boxes) {
   return std::make_unique<StartedProcess>(UpdaterCopy(), std::vector<std::string>{}, Environment(),
-                                          NextOutputStem("updater"), MessageBoxes::kWatched);
+                                          NextOutputStem("updater"), boxes);
 }
 
 ProcessOutcome TestDevice::RunUpdater() {

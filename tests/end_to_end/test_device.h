@@ -46,7 +46,7 @@ class TestDevice {
   // What `pelmorand-reg get` prints, without its newline; nothing when the value is absent.
   std::optional<std::string> Get(const char* key, const char* name);
 
-  std::unique_ptr<StartedProcess> StartUpdater();
+  std::unique_ptr<StartedProcess> StartUpdater(MessageBoxes boxes = MessageBoxes::kWatched);
   ProcessOutcome RunUpdater();
 
  private:

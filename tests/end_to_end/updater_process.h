@@ -18,17 +18,18 @@ struct ProcessOutcome {
 };
 
 // What becomes of the message boxes a program shows. On POSIX without a display the program
-// writes each box's line to standard error itself. On Win32 a box waits for its user: a watcher
-// process reads each box of the program, records the same line in the program's standard error
-// file and presses OK, so that the run's standard error reads alike on both platforms.
-enum class MessageBoxes { kOwnLines, kWatched };
+// writes each box's line to standard error itself and goes on. On Win32 a box waits for its
+// user: watched, a watcher process reads each box of the program, records the same line in the
+// program's standard error file and presses OK, so that the run's standard error reads alike
+// on both platforms; left alone, a box waits until the test answers it.
+enum class MessageBoxes { kLeftAlone, kWatched };
 
 class StartedProcess {
  public:
   // `outputStem` names the two files that receive the output: stem.out and stem.err.
   StartedProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, std::filesystem::path outputStem,
-                 MessageBoxes boxes = MessageBoxes::kOwnLines);
+                 MessageBoxes boxes = MessageBoxes::kLeftAlone);
   ~StartedProcess();
   StartedProcess(const StartedProcess&) = delete;
   StartedProcess& operator=(const StartedProcess&) = delete;

@@ -1,6 +1,6 @@
 #include "tests/message_box_watcher/box_reading.h"
 
-namespace watcher {
+namespace pelmorand::test::watcher {
 namespace {
 
 constexpr wchar_t kDialogClass[] = L"#32770";
@@ -81,4 +81,4 @@ void PressOk(HWND box) {
                reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
 }
 
-}  // namespace watcher
+}  // namespace pelmorand::test::watcher

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace watcher {
+namespace pelmorand::test::watcher {
 
 // A visible dialog-class window of the process; null when it shows none.
 HWND FindMessageBox(DWORD processId);
@@ -17,4 +17,4 @@ std::string ReadLine(HWND box, DWORD processId);
 // The OK button pressed, as a click on it reaches the box.
 void PressOk(HWND box);
 
-}  // namespace watcher
+}  // namespace pelmorand::test::watcher

@@ -56,12 +56,12 @@ int wmain(int argumentCount, wchar_t** arguments) {
     return 2;
   }
   while (WaitForSingleObject(process, kLookEveryMs) == WAIT_TIMEOUT) {
-    HWND box = watcher::FindMessageBox(processId);
+    HWND box = pelmorand::test::watcher::FindMessageBox(processId);
     if (box == nullptr) {
       continue;
     }
-    WriteOut(watcher::ReadLine(box, processId));
-    watcher::PressOk(box);
+    WriteOut(pelmorand::test::watcher::ReadLine(box, processId));
+    pelmorand::test::watcher::PressOk(box);
     if (!WaitUntilGone(box)) {
       WriteOut("the message box did not go when OK was pressed\n");
       TerminateProcess(process, 3);

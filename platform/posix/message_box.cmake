@@ -10,6 +10,7 @@ target_link_libraries(pelmorand_platform PRIVATE ${CMAKE_DL_LIBS})
 
 add_executable(platform_message_box_tests
   ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_desktop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_icon_test.cpp)
 target_link_libraries(platform_message_box_tests PRIVATE pelmorand_platform GTest::gtest_main)
 gtest_discover_tests(platform_message_box_tests)

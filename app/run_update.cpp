@@ -7,20 +7,9 @@
 #include "state/data_file.h"
 #include "state/program_files.h"
 #include "state/registry_layout.h"
-#include "text/text_length.h"
 
 namespace pelmorand {
 namespace {
-
-// The response up to its first zero character. A response without one is taken over as it is,
-// since it may be large.
-StringValue UpToFirstZero(StringValue response) {
-  const uint32_t firstZero = text::LengthWithin(response.Buffer(), response.Length());
-  if (firstZero == response.Length()) {
-    return response;
-  }
-  return response.Left(firstZero);
-}
 
 void RecordUpdateType(UpdateDialog& dialog, uint32_t updateType) {
   dialog.Registry.WriteDword(registry_layout::kProductRoot, registry_layout::kProductKey,
@@ -44,13 +33,20 @@ platform::LResult RunUpdate(UpdateDialog& dialog, platform::WParam, platform::LP
       initialPath ? BuildInitialRequest(context) : BuildCityUpdateRequest(context);
 
   ShowWaitCursor();
-  const StringValue data =
-      UpToFirstZero(ServerExchange(dialog.Handle(), addressFit.host ? dialog.ServerHost : nullptr,
-                                   addressFit.path ? dialog.ServerPath : nullptr, body));
-  if (data.Length() == 0) {
-    RecordUpdateType(dialog, initialPath ? update_type::kNoInitialData : update_type::kNoCityData);
-  } else if (WriteDataFile(data)) {
-    RecordUpdateType(dialog, update_type::kDataStored);
+  {
+    // The answer goes to the new data file as it arrives (up to its first zero character), so
+    // that it is never held whole; the data file is replaced only by a whole answer.
+    DataFileWriter dataFile;
+    const bool received =
+        ServerExchange(dialog.Handle(), addressFit.host ? dialog.ServerHost : nullptr,
+                       addressFit.path ? dialog.ServerPath : nullptr, body,
+                       [&dataFile](std::u16string_view piece) { dataFile.Append(piece); });
+    if (!received || dataFile.Length() == 0) {
+      RecordUpdateType(dialog,
+                       initialPath ? update_type::kNoInitialData : update_type::kNoCityData);
+    } else if (dataFile.Commit()) {
+      RecordUpdateType(dialog, update_type::kDataStored);
+    }
   }
   ClearCursor();
 

@@ -1,43 +1,36 @@
 // Converting between the code page and UTF-16: the request body going out, and a large response
-// body coming in, collected in the exchange's 256,000-byte reads and turned into text.
+// body coming in, widened read by read as the exchange hands it on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/sample_text.h"
 #include "exchange/code_page_text.h"
-#include "exchange/response_text.h"
+#include "platform/code_page.h"
 
 namespace pelmorand {
 namespace {
 
 constexpr size_t kBodyReadSize = 256000;
 
-// `lengthStated`: the answer gives its length, as the server's answers do.
-void BM_ResponseBodyToText(benchmark::State& state, bool lengthStated) {
+// Each read's bytes widened into the exchange's one piece of text, as the answer passes through.
+void BM_ResponseBodyToText(benchmark::State& state) {
   const std::string bytes = bench::SampleCityData(static_cast<size_t>(state.range(0)));
-  const std::optional<uint64_t> statedLength =
-      lengthStated ? std::optional<uint64_t>(bytes.size()) : std::nullopt;
+  std::vector<char16_t> piece(kBodyReadSize);
   for (auto _ : state) {
-    ResponseText body(statedLength);
     for (size_t at = 0; at < bytes.size(); at += kBodyReadSize) {
-      const size_t piece = std::min(kBodyReadSize, bytes.size() - at);
-      body.Append(bytes.data() + at, static_cast<uint32_t>(piece));
+      const auto count = static_cast<uint32_t>(std::min(kBodyReadSize, bytes.size() - at));
+      benchmark::DoNotOptimize(platform::AnsiToWide(bytes.data() + at, count, piece.data(), count));
+      benchmark::ClobberMemory();
     }
-    benchmark::DoNotOptimize(body.TakeText());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK_CAPTURE(BM_ResponseBodyToText, LengthStated, true)
-    ->RangeMultiplier(8)
-    ->Range(1 << 20, 64 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK_CAPTURE(BM_ResponseBodyToText, NoLength, false)
+BENCHMARK(BM_ResponseBodyToText)
     ->RangeMultiplier(8)
     ->Range(1 << 20, 64 << 20)
     ->Unit(benchmark::kMillisecond)
@@ -45,9 +38,8 @@ BENCHMARK_CAPTURE(BM_ResponseBodyToText, NoLength, false)
 
 void BM_TextToCodePage(benchmark::State& state) {
   const std::string bytes = bench::SampleCityData(static_cast<size_t>(state.range(0)));
-  ResponseText body(bytes.size());
-  body.Append(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  const StringValue text = body.TakeText();
+  const std::u16string wide(bytes.begin(), bytes.end());
+  const StringValue text(wide.c_str());
   for (auto _ : state) {
     benchmark::DoNotOptimize(ToCodePageBytes(text));
   }

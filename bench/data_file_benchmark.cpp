@@ -1,26 +1,32 @@
-// Writing the data file: the text as UTF-16LE into a temporary file, made durable, and renamed
-// over the old one, as every update that brings data ends.
+// Writing the data file: the answer's text as UTF-16LE into a temporary file, piece by piece as
+// the exchange hands it on, made durable and renamed over the old one, as every update that
+// brings data ends.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "bench/sample_text.h"
 #include "bench/scratch_folder.h"
-#include "exchange/response_text.h"
 #include "state/data_file.h"
 
 namespace pelmorand {
 namespace {
 
+// The text of one of the exchange's 256,000-byte reads.
+constexpr size_t kPieceUnits = 256000;
+
 void BM_WriteDataFile(benchmark::State& state) {
   const bench::ScratchFolder folder;
   const StringValue folderText = folder.Text();
   const std::string bytes = bench::SampleCityData(static_cast<size_t>(state.range(0)));
-  ResponseText body(bytes.size());
-  body.Append(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  const StringValue text = body.TakeText();
+  const std::u16string text(bytes.begin(), bytes.end());
   for (auto _ : state) {
-    if (!WriteDataFileIn(folderText, text)) {
+    DataFileWriter writer(folderText);
+    for (size_t at = 0; at < text.size(); at += kPieceUnits) {
+      writer.Append(std::u16string_view(text).substr(at, kPieceUnits));
+    }
+    if (!writer.Commit()) {
       state.SkipWithError("the data file could not be written");
       break;
     }

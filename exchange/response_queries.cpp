@@ -5,16 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/error.h"
-#include "platform/heap.h"
 
 namespace pelmorand {
 namespace {
 
 constexpr uint32_t kStatusTextCharacters = 80;
-// Ten digits hold any length a text can have; a longer text is not taken as a length.
-constexpr size_t kMostLengthDigits = 10;
-constexpr uint32_t kLengthTextCharacters = 16;
 constexpr uint32_t kBodyReadSize = 256000;
 constexpr std::u16string_view kLocationMarker = u"Location: ";
 
@@ -90,46 +87,21 @@ std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders) {
   return rawHeaders.Mid(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
 }
 
-std::optional<uint64_t> ParseContentLength(std::u16string_view text) {
-  if (text.empty() || text.size() > kMostLengthDigits ||
-      !std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
-    return std::nullopt;
-  }
-  uint64_t length = 0;
-  for (const char16_t digit : text) {
-    length = length * 10 + static_cast<uint64_t>(digit - u'0');
-  }
-  if (length > ResponseText::kLargestBody) {
-    return std::nullopt;
-  }
-  return length;
-}
-
-std::optional<uint64_t> QueryContentLength(platform::InternetHandle request) {
-  char16_t text[kLengthTextCharacters] = {};
-  uint32_t size = sizeof(text);
-  if (!platform::QueryHttpInfo(request, platform::internet::kQueryContentLength, text, &size,
-                               nullptr)) {
-    return std::nullopt;
-  }
-  return ParseContentLength(
-      std::u16string_view(text, std::min<size_t>(size / sizeof(char16_t), kLengthTextCharacters)));
-}
-
-bool ReadResponseBody(platform::InternetHandle request, ResponseText& body) {
-  std::vector<char, platform::LargeBlockAllocator<char>> buffer(kBodyReadSize);
+bool ReadResponseBody(platform::InternetHandle request, const BodyTextReceiver& receive) {
+  // Ordinary heap memory, touched only as far as the reads fill it: large pages would make the
+  // first byte of each buffer cost a whole one.
+  std::vector<char> bytes(kBodyReadSize);
+  std::vector<char16_t> text(kBodyReadSize);
   for (;;) {
     uint32_t bytesRead = 0;
-    if (!platform::ReadHttpResponse(request, buffer.data(), kBodyReadSize, &bytesRead)) {
+    if (!platform::ReadHttpResponse(request, bytes.data(), kBodyReadSize, &bytesRead)) {
       return false;
     }
     if (bytesRead == 0) {
       return true;
     }
-    if (!body.Append(buffer.data(), bytesRead)) {
-      platform::SetLastError(platform::error_code::kNotEnoughMemory);
-      return false;
-    }
+    const uint32_t widened = platform::AnsiToWide(bytes.data(), bytesRead, text.data(), bytesRead);
+    receive(std::u16string_view(text.data(), widened));
   }
 }
 

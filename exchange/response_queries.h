@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
-#include "exchange/response_text.h"
 #include "platform/internet.h"
 #include "text/string_value.h"
 
@@ -23,16 +23,12 @@ StringValue QueryRawHeaders(platform::InternetHandle request);
 // nothing when no line begins so.
 std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders);
 
-// A Content-Length header's text as a length: decimal digits alone, at most ten of them, and no
-// more than a text can hold; nothing for any other text.
-std::optional<uint64_t> ParseContentLength(std::u16string_view text);
+// Takes the body's text piece by piece, in the order it arrives.
+using BodyTextReceiver = std::function<void(std::u16string_view piece)>;
 
-// The body's length as its Content-Length header states it; nothing without such a header.
-std::optional<uint64_t> QueryContentLength(platform::InternetHandle request);
-
-// Every byte of the body, read in pieces of 256,000 bytes, until a read brings none. False
-// when a read fails, with the platform's last error set (kNotEnoughMemory for a body too
-// large to become a text).
-bool ReadResponseBody(platform::InternetHandle request, ResponseText& body);
+// Every byte of the body, read in pieces of 256,000 bytes until a read brings none, each piece
+// handed on as text (Windows-1252 gives one character a byte) and not kept: a body of any size
+// passes through in pieces. False when a read fails, with the platform's last error set.
+bool ReadResponseBody(platform::InternetHandle request, const BodyTextReceiver& receive);
 
 }  // namespace pelmorand

@@ -45,7 +45,8 @@ class Exchange {
            const std::vector<char>& bodyBytes)
       : owner_(owner), path_(path), headerBlock_(headerBlock), bodyBytes_(bodyBytes) {}
 
-  StringValue Run(const char16_t* host, const StringValue& storedIdentifier) {
+  bool Run(const char16_t* host, const StringValue& storedIdentifier,
+           const BodyTextReceiver& receive) {
     session_.Reset(platform::OpenInternetSession(kUserAgent, platform::internet::kOpenTypeDirect,
                                                  nullptr, nullptr, 0));
     if (!session_) {
@@ -94,18 +95,10 @@ class Exchange {
     if (!verdict.proceed) {
       return Fail(verdict.message);
     }
-    ResponseText body(QueryContentLength(request_.Get()));
-    if (!ReadResponseBody(request_.Get(), body)) {
+    if (!ReadResponseBody(request_.Get(), receive)) {
       return Fail(SingleTextMessage(kBodyReadFailure));
     }
-    const uint64_t received = body.Size();
-    StringValue text = body.TakeText();
-    if (text.Length() != received) {
-      // The body arrived but there is no room to hold it as text: it could not be read.
-      platform::SetLastError(platform::error_code::kNotEnoughMemory);
-      return Fail(SingleTextMessage(kBodyReadFailure));
-    }
-    return text;
+    return true;
   }
 
  private:
@@ -140,16 +133,16 @@ class Exchange {
 
   // The number shown is the last error of the step that failed, taken before loading the
   // message's text can change it.
-  StringValue Fail(uint32_t textId) {
+  bool Fail(uint32_t textId) {
     const uint32_t error = platform::LastError();
     return Show(SingleTextMessage(LoadText(textId)), error);
   }
 
-  StringValue Fail(const StringValue& message) { return Show(message, platform::LastError()); }
+  bool Fail(const StringValue& message) { return Show(message, platform::LastError()); }
 
-  StringValue Show(const StringValue& message, uint32_t error) {
+  bool Show(const StringValue& message, uint32_t error) {
     ShowExchangeFailure(owner_, message, static_cast<int32_t>(error));
-    return {};
+    return false;
   }
 
   platform::WindowHandle owner_;
@@ -164,13 +157,13 @@ class Exchange {
 
 }  // namespace
 
-StringValue ServerExchange(platform::WindowHandle owner, const char16_t* host, const char16_t* path,
-                           const StringValue& body) {
+bool ServerExchange(platform::WindowHandle owner, const char16_t* host, const char16_t* path,
+                    const StringValue& body, const BodyTextReceiver& receive) {
   const StringValue storedIdentifier = ReadStoredSessionIdentifier();
   const StringValue headerBlock = BuildRequestHeaderBlock(storedIdentifier);
   const std::vector<char> bodyBytes = ToCodePageBytes(body);
   Exchange exchange(owner, path, headerBlock, bodyBytes);
-  return exchange.Run(host, storedIdentifier);
+  return exchange.Run(host, storedIdentifier, receive);
 }
 
 }  // namespace pelmorand

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <string_view>
 
-#include "platform/files.h"
 #include "state/program_files.h"
 #include "text/text_length.h"
 
@@ -16,7 +14,7 @@ namespace {
 // little-endian, as the file is.
 static_assert(std::endian::native == std::endian::little);
 
-// Units written per call: the byte count of a whole text can pass what one call takes.
+// Units written per call: the byte count of a large piece can pass what one call takes.
 constexpr size_t kUnitsPerWrite = size_t{1} << 28;
 
 bool WriteLittleEndian(platform::FileHandle file, std::u16string_view text) {
@@ -32,38 +30,89 @@ bool WriteLittleEndian(platform::FileHandle file, std::u16string_view text) {
   return true;
 }
 
-bool WriteWholeFile(const StringValue& path, std::u16string_view text) {
-  const platform::FileHandle file = platform::CreateFileForWriting(path.Buffer());
-  if (file == platform::kInvalidFileHandle) {
-    return false;
+// The characters before the first zero; LengthWithin counts at most a 32-bit length at a time.
+size_t UnitsBeforeZero(std::u16string_view text) {
+  size_t counted = 0;
+  while (counted < text.size()) {
+    const auto limit = static_cast<uint32_t>(std::min<size_t>(text.size() - counted, UINT32_MAX));
+    const uint32_t found = text::LengthWithin(text.data() + counted, limit);
+    counted += found;
+    if (found < limit) {
+      break;
+    }
   }
-  const bool written = WriteLittleEndian(file, text) && platform::FlushFileToDisk(file);
-  return platform::CloseFile(file) && written;
+  return counted;
 }
 
 }  // namespace
 
-bool WriteDataFileIn(const StringValue& folder, const StringValue& text) {
-  const StringValue path = ProgramFilePathIn(folder, kDataFile);
-  const StringValue temporary = ProgramFilePathIn(folder, kDataFileTemporary);
-  if (path.Buffer() == nullptr || temporary.Buffer() == nullptr) {
+DataFileWriter::DataFileWriter() : DataFileWriter(ProgramFolder()) {}
+
+DataFileWriter::DataFileWriter(const StringValue& folder)
+    : path_(ProgramFilePathIn(folder, kDataFile)),
+      temporary_(ProgramFilePathIn(folder, kDataFileTemporary)) {
+  failed_ = path_.Buffer() == nullptr || temporary_.Buffer() == nullptr;
+}
+
+DataFileWriter::~DataFileWriter() {
+  if (file_ != platform::kInvalidFileHandle) {
+    Abandon();
+  }
+}
+
+void DataFileWriter::Append(std::u16string_view text) {
+  if (ended_) {
+    return;
+  }
+  const size_t kept = UnitsBeforeZero(text);
+  ended_ = kept < text.size();
+  if (kept == 0) {
+    return;
+  }
+  length_ += kept;
+  if (!failed_ && (!Open() || !WriteLittleEndian(file_, text.substr(0, kept)))) {
+    failed_ = true;
+  }
+}
+
+bool DataFileWriter::Commit() {
+  if (failed_ || !Open()) {
+    Abandon();
     return false;
   }
-  const std::u16string_view content(text.Buffer(),
-                                    text::LengthWithin(text.Buffer(), text.Length()));
-  // Whatever has the temporary's name, a run's leftover or a link planted there, goes, and the
-  // temporary is then created anew: never written through a name that was already there.
-  platform::RemoveFile(temporary.Buffer());
-  if (WriteWholeFile(temporary, content) &&
-      platform::ReplaceFileAtomically(temporary.Buffer(), path.Buffer())) {
+  const bool flushed = platform::FlushFileToDisk(file_);
+  const bool closed = platform::CloseFile(file_);
+  file_ = platform::kInvalidFileHandle;
+  if (flushed && closed && platform::ReplaceFileAtomically(temporary_.Buffer(), path_.Buffer())) {
+    ended_ = true;
     return true;
   }
-  platform::RemoveFile(temporary.Buffer());
+  failed_ = true;
+  platform::RemoveFile(temporary_.Buffer());
   return false;
 }
 
-bool WriteDataFile(const StringValue& text) {
-  return WriteDataFileIn(ProgramFolder(), text);
+// Whatever has the temporary's name, a run's leftover or a link planted there, goes, and the
+// temporary is then created anew: never written through a name that was already there.
+bool DataFileWriter::Open() {
+  if (file_ != platform::kInvalidFileHandle) {
+    return true;
+  }
+  if (failed_) {
+    return false;
+  }
+  platform::RemoveFile(temporary_.Buffer());
+  file_ = platform::CreateFileForWriting(temporary_.Buffer());
+  return file_ != platform::kInvalidFileHandle;
+}
+
+void DataFileWriter::Abandon() {
+  failed_ = true;
+  if (file_ != platform::kInvalidFileHandle) {
+    platform::CloseFile(file_);
+    file_ = platform::kInvalidFileHandle;
+    platform::RemoveFile(temporary_.Buffer());
+  }
 }
 
 }  // namespace pelmorand

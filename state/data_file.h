@@ -1,6 +1,10 @@
 // The data file: the text of the last exchange that returned some, for the main application.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
+#include "platform/files.h"
 #include "text/string_value.h"
 
 namespace pelmorand {
@@ -8,10 +12,40 @@ namespace pelmorand {
 // Written first, beside the data file, and renamed over it once whole and on disk.
 inline constexpr char16_t kDataFileTemporary[] = u"\\updc.dat.tmp";
 
-// Replaces the data file in `folder` with `text` up to its first zero character: UTF-16LE, no
-// byte-order mark, no terminator. A reader sees the old file or the new one, never a part.
-// False, with the old file left as it was, when the new one could not be written whole.
-bool WriteDataFileIn(const StringValue& folder, const StringValue& text);
-bool WriteDataFile(const StringValue& text);
+// A new data file, written as its text arrives, so that an answer of any size never has to be
+// held whole: UTF-16LE, no byte-order mark, no terminator, the text up to its first zero
+// character. Nothing is written before the first character; the data file itself changes only in
+// Commit(), and a reader sees the old file or the new one, never a part.
+class DataFileWriter {
+ public:
+  // The data file in `folder`, the program's folder when none is given.
+  DataFileWriter();
+  explicit DataFileWriter(const StringValue& folder);
+  // A temporary that was never committed is removed.
+  ~DataFileWriter();
+  DataFileWriter(const DataFileWriter&) = delete;
+  DataFileWriter& operator=(const DataFileWriter&) = delete;
+
+  // Adds the next piece of the text; from its first zero character on, nothing more is kept.
+  void Append(std::u16string_view text);
+  // The characters of the text so far, up to its first zero, whether or not they could be
+  // written.
+  uint64_t Length() const { return length_; }
+
+  // Puts the text in the data file's place, on disk. False, with the old file left as it was,
+  // when any part of the new one could not be written.
+  bool Commit();
+
+ private:
+  bool Open();
+  void Abandon();
+
+  StringValue path_;
+  StringValue temporary_;
+  platform::FileHandle file_ = platform::kInvalidFileHandle;
+  uint64_t length_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+};
 
 }  // namespace pelmorand

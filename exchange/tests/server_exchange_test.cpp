@@ -82,8 +82,22 @@ class ServerExchangeTest : public ::testing::Test {
     EXPECT_EQ(test::HandleLedger::Faults(), std::vector<std::string>());
   }
 
-  StringValue Exchange(const std::u16string& host, const char16_t* path = kPath) {
-    return ServerExchange(owner_.handle(), host.c_str(), path, StringValue(kBody));
+  // What the exchange handed on, and whether it reported the body whole.
+  struct Received {
+    bool whole = false;
+    std::u16string text;
+  };
+
+  Received Exchange(const std::u16string& host, const char16_t* path = kPath) {
+    return ExchangeWith(host.c_str(), path);
+  }
+
+  Received ExchangeWith(const char16_t* host, const char16_t* path) {
+    Received received;
+    received.whole =
+        ServerExchange(owner_.handle(), host, path, StringValue(kBody),
+                       [&received](std::u16string_view piece) { received.text.append(piece); });
+    return received;
   }
 
   // The one box the exchange showed: its caption and flags, and its text matching
@@ -190,9 +204,9 @@ TEST_P(ExchangeFailureTest, ShowsItsMessageAndReturnsEmptyText) {
     host = closedPort.HostText();
   }
 
-  const StringValue result = Exchange(host, row.path);
+  const Received result = Exchange(host, row.path);
 
-  EXPECT_EQ(result.Length(), 0u);
+  EXPECT_FALSE(result.whole);
   ExpectOneFailureBox(row.message, row.number);
   EXPECT_EQ(test::StoredSessionIdentifier(), row.storedAfter);
   EXPECT_TRUE(second.Requests().empty());
@@ -285,9 +299,10 @@ TEST_P(RedirectedStatusTest, AnythingButOkEndsAsARedirectionWithoutLocation) {
       {Reply("HTTP/1.0 302 Found",
              {"Location: " + test::Narrow(second.HostText()), "sessionId: first."})});
 
-  const StringValue result = Exchange(first.HostText());
+  const Received result = Exchange(first.HostText());
 
-  EXPECT_EQ(result.Length(), 0u);
+  EXPECT_FALSE(result.whole);
+  EXPECT_EQ(result.text, u"");
   ExpectOneFailureBox(u"Redirection with no new location", std::nullopt);
   EXPECT_EQ(first.Requests().size(), 1u);
   EXPECT_EQ(second.Requests().size(), 1u);
@@ -309,9 +324,10 @@ TEST_F(ServerExchangeTest, FollowsARedirectToAnotherServerWithTheSameRequest) {
               "Location: " + test::Narrow(second.HostText())},
              "from the first server")});
 
-  const StringValue result = Exchange(first.HostText());
+  const Received result = Exchange(first.HostText());
 
-  EXPECT_EQ(std::u16string(result.View()), u"from the second server");
+  EXPECT_TRUE(result.whole);
+  EXPECT_EQ(result.text, u"from the second server");
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"second"));
   const std::vector<test::ReceivedRequest> firstRequests = first.Requests();
@@ -337,9 +353,10 @@ TEST_F(ServerExchangeTest, RedirectGoesToTheLocationLineNotToAContentLocation) {
       {Reply("HTTP/1.0 302 Found", {"Content-Location: " + test::Narrow(decoy.HostText()),
                                     "Location: " + test::Narrow(second.HostText())})});
 
-  const StringValue result = Exchange(first.HostText());
+  const Received result = Exchange(first.HostText());
 
-  EXPECT_EQ(std::u16string(result.View()), u"from the second server");
+  EXPECT_TRUE(result.whole);
+  EXPECT_EQ(result.text, u"from the second server");
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_TRUE(decoy.Requests().empty());
   EXPECT_EQ(second.Requests().size(), 1u);
@@ -363,10 +380,11 @@ TEST_P(UnkeptAddressTest, FailsAtItsStepAndSendsNothing) {
   ScriptedHttpServer server({OkReply("from the server")});
   const std::u16string host = server.HostText();
 
-  const StringValue result = ServerExchange(owner_.handle(), row.hostKept ? host.c_str() : nullptr,
-                                            row.pathKept ? kPath : nullptr, StringValue(kBody));
+  const Received result =
+      ExchangeWith(row.hostKept ? host.c_str() : nullptr, row.pathKept ? kPath : nullptr);
 
-  EXPECT_EQ(result.Length(), 0u);
+  EXPECT_FALSE(result.whole);
+  EXPECT_EQ(result.text, u"");
   ExpectOneFailureBox(row.message, 12005);
   EXPECT_TRUE(server.Requests().empty());
   EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"kept"));
@@ -382,9 +400,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ServerExchangeTest, EmptyPathPostsToTheServersRoot) {
   ScriptedHttpServer server({OkReply("from the root")});
 
-  const StringValue result = Exchange(server.HostText(), u"");
+  const Received result = Exchange(server.HostText(), u"");
 
-  EXPECT_EQ(std::u16string(result.View()), u"from the root");
+  EXPECT_TRUE(result.whole);
+  EXPECT_EQ(result.text, u"from the root");
   const std::vector<test::ReceivedRequest> requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(test::ParseRequestHead(requests[0].head).requestLine, "POST / HTTP/1.0");
@@ -394,9 +413,10 @@ TEST_F(ServerExchangeTest, StatusOtherThanTheHandledOnesReachesTheInterpretation
   ScriptedHttpServer server(
       {Reply("HTTP/1.0 404 Not Found", {"sessionId: s404.", "ServerMSG: 12C4"}, "not found page")});
 
-  const StringValue result = Exchange(server.HostText());
+  const Received result = Exchange(server.HostText());
 
-  EXPECT_EQ(std::u16string(result.View()), u"not found page");
+  EXPECT_TRUE(result.whole);
+  EXPECT_EQ(result.text, u"not found page");
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"s404"));
 }
@@ -409,10 +429,11 @@ TEST_F(ServerExchangeTest, ReturnsABodyOfManyReadsWholeAndInOrder) {
   }
   ScriptedHttpServer server({OkReply(body)});
 
-  const StringValue result = Exchange(server.HostText());
+  const Received result = Exchange(server.HostText());
 
-  EXPECT_EQ(result.Length(), body.size());
-  EXPECT_TRUE(result.View() == Widen(body));
+  EXPECT_TRUE(result.whole);
+  EXPECT_EQ(result.text.size(), body.size());
+  EXPECT_TRUE(result.text == Widen(body));
   EXPECT_TRUE(boxes_.shown().empty());
 }
 
@@ -428,10 +449,11 @@ TEST_F(ServerExchangeTest, ReturnsABodyWithoutAStatedLengthWholeAndInOrder) {
   }
   ScriptedHttpServer server({reply});
 
-  const StringValue result = Exchange(server.HostText());
+  const Received result = Exchange(server.HostText());
 
-  EXPECT_EQ(result.Length(), body.size());
-  EXPECT_TRUE(result.View() == Widen(body));
+  EXPECT_TRUE(result.whole);
+  EXPECT_EQ(result.text.size(), body.size());
+  EXPECT_TRUE(result.text == Widen(body));
   EXPECT_TRUE(boxes_.shown().empty());
 }
 
@@ -439,9 +461,10 @@ TEST_F(ServerExchangeTest, EmptyBodyGivesEmptyTextAndStillStoresTheIdentifier) {
   test::SetStoredSessionIdentifier(u"old");
   ScriptedHttpServer server({Reply("HTTP/1.0 200 OK", {"sessionId: new."})});
 
-  const StringValue result = Exchange(server.HostText());
+  const Received result = Exchange(server.HostText());
 
-  EXPECT_EQ(result.Length(), 0u);
+  EXPECT_TRUE(result.whole);
+  EXPECT_EQ(result.text, u"");
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"new"));
 }
@@ -453,10 +476,11 @@ TEST_F(ServerExchangeTest, ConvertsTheUpperHalfOfTheCodePage) {
   }
   ScriptedHttpServer server({OkReply(body)});
 
-  const StringValue result = Exchange(server.HostText());
+  const Received result = Exchange(server.HostText());
 
-  ASSERT_EQ(result.Length(), 128u);
-  const std::u16string_view text = result.View();
+  EXPECT_TRUE(result.whole);
+  ASSERT_EQ(result.text.size(), 128u);
+  const std::u16string_view text = result.text;
   EXPECT_EQ(text[0x80 - 0x80], u'\u20ac');
   EXPECT_EQ(text[0x85 - 0x80], u'\u2026');
   EXPECT_EQ(text[0x8A - 0x80], u'\u0160');

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/heap.h"
 #include "platform/posix/internet_timeouts.h"
 #include "platform/posix/internet_url.h"
 
@@ -70,7 +69,8 @@ class HttpTransfer {
   bool headersComplete_ = false;
   long status_ = 0;
 
-  std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>> body_;
+  // Ordinary heap memory: only what the body fills of it is ever touched.
+  std::string body_;
   size_t consumed_ = 0;
   bool paused_ = false;
 

@@ -23,6 +23,7 @@ using test_support::LargeText;
 using test_support::LittleEndianBytes;
 using test_support::PermissiveUmask;
 using test_support::TemporaryFolder;
+using test_support::WriteInOnePiece;
 
 // Well below the size of the text that LargeText() gives, as UTF-16.
 constexpr rlim_t kSmallFileLimit = 64 * 1024;
@@ -54,7 +55,7 @@ TEST(DataFileFailureTest, FailedWriteKeepsTheOldFileAndAnswersFalse) {
 
     {
       const FileSizeLimit limit(kSmallFileLimit);
-      EXPECT_FALSE(WriteDataFileIn(folder.Folder(), StringValue(LargeText().c_str())));
+      EXPECT_FALSE(WriteInOnePiece(folder.Folder(), StringValue(LargeText().c_str())));
     }
     const std::vector<uint8_t> kept = folder.ReadBytes("updc.dat");
     EXPECT_TRUE(std::string(kept.begin(), kept.end()) == old)
@@ -62,11 +63,27 @@ TEST(DataFileFailureTest, FailedWriteKeepsTheOldFileAndAnswersFalse) {
   }
 }
 
+// A write that fails part-way still counts the text, so that the run tells a failed store from an
+// answer without data; every later piece is dropped and the commit fails.
+TEST(DataFileFailureTest, WriteFailedPartWayFailsTheCommitWithTheTextStillCounted) {
+  TemporaryFolder folder;
+  folder.WriteBytes("updc.dat", "old data");
+  const FileSizeLimit limit(kSmallFileLimit);
+  DataFileWriter writer(folder.Folder());
+  writer.Append(LargeText());
+  writer.Append(u"more");
+  EXPECT_EQ(writer.Length(), LargeText().size() + 4);
+  EXPECT_FALSE(writer.Commit());
+  EXPECT_FALSE(Exists(folder.File("updc.dat.tmp")));
+  const std::vector<uint8_t> kept = folder.ReadBytes("updc.dat");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old data");
+}
+
 TEST(DataFileFailureTest, FailedWriteLeavesNoTemporaryBehind) {
   TemporaryFolder folder;
   {
     const FileSizeLimit limit(kSmallFileLimit);
-    EXPECT_FALSE(WriteDataFileIn(folder.Folder(), StringValue(LargeText().c_str())));
+    EXPECT_FALSE(WriteInOnePiece(folder.Folder(), StringValue(LargeText().c_str())));
   }
   EXPECT_FALSE(Exists(folder.File("updc.dat.tmp")));
 }
@@ -101,7 +118,7 @@ TEST(DataFilePlantedTemporaryTest, LinkOrFifoIsReplacedAndWhatItLedToIsUntouched
     plant.place(folder);
 
     const HangGuard guard;
-    ASSERT_TRUE(WriteDataFileIn(folder.Folder(), StringValue(u"new")));
+    ASSERT_TRUE(WriteInOnePiece(folder.Folder(), StringValue(u"new")));
     EXPECT_EQ(folder.ReadBytes("updc.dat"), LittleEndianBytes(u"new"));
     const std::vector<uint8_t> untouched = folder.ReadBytes("victim");
     EXPECT_EQ(std::string(untouched.begin(), untouched.end()), victim);
@@ -116,7 +133,7 @@ TEST(DataFileModeTest, IsNotWritableByOthersUnderAPermissiveUmask) {
   std::filesystem::permissions(folder.File("updc.dat.tmp"), std::filesystem::perms::all);
   {
     const PermissiveUmask umask;
-    ASSERT_TRUE(WriteDataFileIn(folder.Folder(), StringValue(u"data")));
+    ASSERT_TRUE(WriteInOnePiece(folder.Folder(), StringValue(u"data")));
   }
   struct stat status {};
   ASSERT_EQ(stat(folder.File("updc.dat").c_str(), &status), 0);

@@ -15,11 +15,12 @@ namespace {
 using test_support::LargeText;
 using test_support::LittleEndianBytes;
 using test_support::TemporaryFolder;
+using test_support::WriteInOnePiece;
 
 class DataFileTest : public ::testing::Test {
  protected:
   bool Write(const std::u16string& text) {
-    return WriteDataFileIn(folder_.Folder(), StringValue(text.c_str()));
+    return WriteInOnePiece(folder_.Folder(), StringValue(text.c_str()));
   }
 
   TemporaryFolder folder_;
@@ -55,8 +56,52 @@ TEST_F(DataFileTest, TextEndsAtItsFirstZero) {
   text.AppendChar(u'c');
   ASSERT_EQ(text.Length(), 4u);
 
-  ASSERT_TRUE(WriteDataFileIn(folder_.Folder(), text));
+  ASSERT_TRUE(WriteInOnePiece(folder_.Folder(), text));
   EXPECT_EQ(folder_.ReadBytes("updc.dat"), LittleEndianBytes(u"ab"));
+}
+
+TEST_F(DataFileTest, PiecesArriveInOrderAndTheFirstZeroInAnyOfThemEndsTheText) {
+  folder_.WriteBytes("updc.dat", "old data");
+  DataFileWriter writer(folder_.Folder());
+  writer.Append(u"ab");
+  writer.Append(u"");
+  writer.Append(std::u16string_view(u"cd\0e", 4));
+  writer.Append(u"after the end");
+  EXPECT_EQ(writer.Length(), 4u);
+  // Nothing is in the data file's place before the commit.
+  const std::vector<uint8_t> old = folder_.ReadBytes("updc.dat");
+  EXPECT_EQ(std::string(old.begin(), old.end()), "old data");
+
+  ASSERT_TRUE(writer.Commit());
+  EXPECT_EQ(folder_.ReadBytes("updc.dat"), LittleEndianBytes(u"abcd"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("updc.dat.tmp")));
+}
+
+// An answer that fails part-way is never committed: what it wrote goes, the old file stays.
+TEST_F(DataFileTest, WriterLeftUncommittedRemovesItsTemporaryAndKeepsTheOldFile) {
+  folder_.WriteBytes("updc.dat", "old data");
+  {
+    DataFileWriter writer(folder_.Folder());
+    writer.Append(LargeText());
+    EXPECT_TRUE(std::filesystem::exists(folder_.File("updc.dat.tmp")));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("updc.dat.tmp")));
+  const std::vector<uint8_t> kept = folder_.ReadBytes("updc.dat");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old data");
+}
+
+// A leftover of a killed run stays until there is data to write: an answer that brings none
+// touches no file.
+TEST_F(DataFileTest, TextThatStartsWithZeroKeepsNothingAndTouchesNoFile) {
+  folder_.WriteBytes("updc.dat.tmp", "left by a killed run");
+  {
+    DataFileWriter writer(folder_.Folder());
+    writer.Append(std::u16string_view(u"\0data", 5));
+    EXPECT_EQ(writer.Length(), 0u);
+  }
+  const std::vector<uint8_t> left = folder_.ReadBytes("updc.dat.tmp");
+  EXPECT_EQ(std::string(left.begin(), left.end()), "left by a killed run");
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("updc.dat")));
 }
 
 TEST(DataFileFailureTest, TemporaryThatCannotBeCreatedKeepsTheOldFileAndAnswersFalse) {
@@ -65,7 +110,7 @@ TEST(DataFileFailureTest, TemporaryThatCannotBeCreatedKeepsTheOldFileAndAnswersF
   std::filesystem::create_directory(folder.File("updc.dat.tmp"));
   folder.WriteBytes("updc.dat.tmp/keep", "");
 
-  EXPECT_FALSE(WriteDataFileIn(folder.Folder(), StringValue(u"new data")));
+  EXPECT_FALSE(WriteInOnePiece(folder.Folder(), StringValue(u"new data")));
   const std::vector<uint8_t> kept = folder.ReadBytes("updc.dat");
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "old data");
 }
@@ -99,7 +144,7 @@ TEST(DataFilePlantedTemporaryTest, LeftoverOrHardLinkIsReplacedAndWhatItLedToIsU
     folder.WriteBytes("victim", victim);
     plant.place(folder);
 
-    ASSERT_TRUE(WriteDataFileIn(folder.Folder(), StringValue(u"new")));
+    ASSERT_TRUE(WriteInOnePiece(folder.Folder(), StringValue(u"new")));
     EXPECT_EQ(folder.ReadBytes("updc.dat"), LittleEndianBytes(u"new"));
     const std::vector<uint8_t> untouched = folder.ReadBytes("victim");
     EXPECT_EQ(std::string(untouched.begin(), untouched.end()), victim);
@@ -111,8 +156,8 @@ TEST_F(DataFileTest, FolderThatIsNoFolderAnswersFalse) {
   folder_.WriteBytes("plain", "a file, not a folder");
   const StringValue notAFolder = TemporaryFolder::Widen(folder_.File("plain").string());
 
-  EXPECT_FALSE(WriteDataFileIn(notAFolder, StringValue(u"data")));
-  EXPECT_FALSE(WriteDataFileIn(StringValue(), StringValue(u"data")));
+  EXPECT_FALSE(WriteInOnePiece(notAFolder, StringValue(u"data")));
+  EXPECT_FALSE(WriteInOnePiece(StringValue(), StringValue(u"data")));
 }
 
 }  // namespace

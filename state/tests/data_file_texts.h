@@ -5,7 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "state/data_file.h"
+
 namespace pelmorand::test_support {
+
+// The whole text in one piece, as an answer that arrives in one read is stored.
+inline bool WriteInOnePiece(const StringValue& folder, const StringValue& text) {
+  DataFileWriter writer(folder);
+  writer.Append(text.View());
+  return writer.Commit();
+}
 
 // Larger than one write of the data file and than the small limits the failure tests set.
 inline std::u16string LargeText() {

@@ -4,8 +4,53 @@
 
 namespace platform::registry_database {
 
-Statement::Statement(const Hive& hive, const char* sql) {
-  failure_ = sqlite3_prepare_v2(hive.connection(), sql, -1, &statement_, nullptr);
+Hive::~Hive() {
+  for (const auto& [sql, kept] : statements_) {
+    sqlite3_finalize(kept.statement);
+  }
+  sqlite3_close(connection_);
+}
+
+sqlite3_stmt* Hive::TakeStatement(const char* sql, int* result) const {
+  *result = SQLITE_OK;
+  const auto kept = statements_.find(sql);
+  if (kept != statements_.end() && !kept->second.in_use) {
+    kept->second.in_use = true;
+    return kept->second.statement;
+  }
+  sqlite3_stmt* statement = nullptr;
+  *result =
+      sqlite3_prepare_v3(connection_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+  if (*result != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  if (kept == statements_.end()) {
+    statements_.emplace(sql, KeptStatement{statement, true});
+  }
+  return statement;
+}
+
+void Hive::ReturnStatement(const char* sql, sqlite3_stmt* statement) const {
+  // A reset statement holds no lock and no transaction open.
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  const auto kept = statements_.find(sql);
+  if (kept != statements_.end() && kept->second.statement == statement) {
+    kept->second.in_use = false;
+  } else {
+    sqlite3_finalize(statement);
+  }
+}
+
+Statement::Statement(const Hive& hive, const char* sql) : hive_(hive), sql_(sql) {
+  statement_ = hive.TakeStatement(sql, &failure_);
+}
+
+Statement::~Statement() {
+  if (statement_ != nullptr) {
+    hive_.ReturnStatement(sql_, statement_);
+  }
 }
 
 void Statement::Bind(int index, int64_t number) {

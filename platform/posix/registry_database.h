@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform::registry_database {
 
@@ -28,16 +29,30 @@ class Hive {
   Hive(sqlite3* connection, std::string path) : connection_(connection), path_(std::move(path)) {}
   Hive(const Hive&) = delete;
   Hive& operator=(const Hive&) = delete;
-  ~Hive() { sqlite3_close(connection_); }
+  ~Hive();
 
   sqlite3* connection() const { return connection_; }
   std::mutex& mutex() { return mutex_; }
   const std::string& path() const { return path_; }
 
+  // A prepared statement for `sql` that nobody else is using: the one kept from an earlier use of
+  // the same text when it is free, so that each text is compiled once per connection. Null when
+  // it cannot be prepared (*result says why).
+  sqlite3_stmt* TakeStatement(const char* sql, int* result) const;
+  // Hands a statement from TakeStatement back, reset and with its bindings cleared.
+  void ReturnStatement(const char* sql, sqlite3_stmt* statement) const;
+
  private:
+  struct KeptStatement {
+    sqlite3_stmt* statement = nullptr;
+    bool in_use = false;
+  };
+
   sqlite3* connection_;
   std::string path_;
   std::mutex mutex_;
+  // Keyed by the text's address: the statements are string literals.
+  mutable std::unordered_map<const char*, KeptStatement> statements_;
 };
 
 // Opens the hive file at `path`, creating its folders and the file itself (mode 0600) when
@@ -54,10 +69,11 @@ void ReleaseSharedHive();
 
 class Statement {
  public:
+  // `sql` must outlive the hive (a string literal).
   Statement(const Hive& hive, const char* sql);
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(statement_); }
+  ~Statement();
 
   void Bind(int index, int64_t number);
   // A zero-length blob, never NULL, when `bytes` is empty.
@@ -71,6 +87,8 @@ class Statement {
   std::string_view BytesAt(int column) const;
 
  private:
+  const Hive& hive_;
+  const char* sql_;
   sqlite3_stmt* statement_ = nullptr;
   int failure_ = SQLITE_OK;
 };

@@ -92,6 +92,7 @@ wait_for_line() {
 
 # The virtual screen lives as long as the command xvfb-run was given, a sleep that finish ends.
 start_screen() {
+  # shellcheck disable=SC2016
   xvfb-run --auto-servernum --server-args="-screen 0 240x320x24" \
     sh -c 'echo "$DISPLAY $XAUTHORITY $$" >"$1.new" && mv "$1.new" "$1" && exec sleep 3600' \
     sh "$demo/screen" </dev/null >/dev/null 2>&1 &

@@ -17,13 +17,22 @@ std::vector<std::string> ZeroEndedFields(const std::string& output) {
   return fields;
 }
 
+ProcessOutcome RunProbe(pid_t process, const std::filesystem::path& scratch) {
+  return StartedProcess(PELMORAND_DESKTOP_PYTHON,
+                        {PELMORAND_ACCESSIBLE_ALERTS_PROBE, std::to_string(process)},
+                        EnvironmentWith({}, {}), scratch / "accessible-alerts")
+      .Wait(std::chrono::seconds(60));
+}
+
 }  // namespace
 
+bool StartAccessibility(const std::filesystem::path& scratch) {
+  // No process has number 0: the probe only walks the registry's desktop.
+  return RunProbe(0, scratch).exitCode == 0;
+}
+
 std::vector<AccessibleAlert> AlertsOf(pid_t process, const std::filesystem::path& scratch) {
-  StartedProcess probe(PELMORAND_DESKTOP_PYTHON,
-                       {PELMORAND_ACCESSIBLE_ALERTS_PROBE, std::to_string(process)},
-                       EnvironmentWith({}, {}), scratch / "accessible-alerts");
-  const ProcessOutcome outcome = probe.Wait(std::chrono::seconds(30));
+  const ProcessOutcome outcome = RunProbe(process, scratch);
   std::vector<AccessibleAlert> alerts;
   if (outcome.exitCode != 0) {
     return alerts;

@@ -16,6 +16,11 @@ struct AccessibleAlert {
   std::vector<std::string> buttons;
 };
 
+// Has the session bus start the accessibility bus and its registry, as a desktop session does
+// when the user logs in, and waits until the registry answers: a program that starts earlier
+// may find no registry to announce itself to, and stays unseen.
+bool StartAccessibility(const std::filesystem::path& scratch);
+
 // Empty when the process shows none yet or the probe fails; `scratch` receives its output.
 std::vector<AccessibleAlert> AlertsOf(pid_t process, const std::filesystem::path& scratch);
 

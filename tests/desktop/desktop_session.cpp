@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "tests/desktop/accessible_alerts.h"
 #include "tests/end_to_end/updater_process.h"
 
 namespace pelmorand::test {
@@ -41,6 +42,7 @@ void DesktopTest::SetUp() {
   ASSERT_TRUE(desktop_.Started()) << "Xvfb or the session bus did not start";
   tree_ = std::make_unique<WindowTree>(desktop_.DisplayName());
   ASSERT_TRUE(tree_->Connected()) << desktop_.DisplayName();
+  ASSERT_TRUE(StartAccessibility(scratch_.path())) << "the accessibility registry did not answer";
 }
 
 void DesktopTest::PressKey(const std::string& key) const {

@@ -34,7 +34,7 @@ class DesktopTest : public ::testing::Test {
   std::optional<TopLevelWindow> WaitForWindowTitled(const std::string& title) const;
 
   ScratchFolder scratch_;
-  VirtualDesktop desktop_;
+  VirtualDesktop desktop_{scratch_.path()};
   std::unique_ptr<WindowTree> tree_;
 };
 

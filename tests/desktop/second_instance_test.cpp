@@ -60,10 +60,12 @@ TEST_F(SecondInstanceTest, RaisesTheFirstInstancesBox) {
       << "the first instance's box stayed below";
   EXPECT_EQ(server.Requests().size(), 1u) << "the second instance made an exchange";
 
+  // Enter goes to the raised box, now the top one, and ends only its run.
   PressKey("Return");
+  EXPECT_EQ(first->Wait(std::chrono::seconds(30)).exitCode, 0);
+  EXPECT_EQ(WindowsTitled(*tree_, "Pelmorand").size(), 1u);
   PressKey("Return");
-  EXPECT_EQ(first->Wait().exitCode, 0);
-  EXPECT_EQ(other->Wait().exitCode, 0);
+  EXPECT_EQ(other->Wait(std::chrono::seconds(30)).exitCode, 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-extern char** environ;
+#include "tests/end_to_end/updater_process.h"
 
 namespace pelmorand::test {
 namespace {
@@ -21,10 +21,20 @@ namespace {
 constexpr int kAnnouncementDescriptor = 3;
 constexpr std::chrono::seconds kStartBound{20};
 
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) {
+    pointers.push_back(text.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 // Starts `arguments` in a process group of its own, so that whatever it starts in turn (the bus
 // starts the accessibility services) is ended with it. Returns the line it announces, without
 // its line feed; empty when nothing came in time.
-std::string StartAnnouncing(std::vector<std::string> arguments, pid_t& process) {
+std::string StartAnnouncing(std::vector<std::string> arguments,
+                            std::vector<std::string> environment, pid_t& process) {
   int announcement[2];
   if (pipe2(announcement, O_CLOEXEC) != 0) {
     return {};
@@ -39,12 +49,9 @@ std::string StartAnnouncing(std::vector<std::string> arguments, pid_t& process) 
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-  if (posix_spawnp(&process, argv[0], &actions, &attributes, argv.data(), environ) != 0) {
+  const std::vector<char*> argv = Pointers(arguments);
+  const std::vector<char*> envp = Pointers(environment);
+  if (posix_spawnp(&process, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
     process = -1;
   }
   posix_spawnattr_destroy(&attributes);
@@ -81,18 +88,23 @@ void EndGroup(pid_t& leader) {
 
 }  // namespace
 
-VirtualDesktop::VirtualDesktop() {
+VirtualDesktop::VirtualDesktop(const std::filesystem::path& runtimeFolder) {
   const std::string number =
       StartAnnouncing({"Xvfb", "-displayfd", std::to_string(kAnnouncementDescriptor), "-screen",
                        "0", "1024x768x24", "-nolisten", "tcp"},
-                      server_);
+                      EnvironmentWith({}, {}), server_);
   if (number.empty()) {
     return;
   }
   displayName_ = ":" + number;
-  busAddress_ = StartAnnouncing({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                 "--print-address=" + std::to_string(kAnnouncementDescriptor)},
-                                bus_);
+  busAddress_ = StartAnnouncing(
+      {"dbus-daemon", "--session", "--nofork", "--nopidfile",
+       "--print-address=" + std::to_string(kAnnouncementDescriptor)},
+      // The services it starts learn the display and where to put their sockets from its
+      // environment.
+      EnvironmentWith({"DISPLAY", "XDG_RUNTIME_DIR"},
+                      {"DISPLAY=" + displayName_, "XDG_RUNTIME_DIR=" + runtimeFolder.string()}),
+      bus_);
   setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_.c_str(), 1);
 }
 

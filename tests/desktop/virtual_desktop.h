@@ -6,13 +6,16 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 
 namespace pelmorand::test {
 
 class VirtualDesktop {
  public:
-  VirtualDesktop();
+  // The session's services keep their sockets in `runtimeFolder`, so that sessions side by side
+  // never meet.
+  explicit VirtualDesktop(const std::filesystem::path& runtimeFolder);
   ~VirtualDesktop();
   VirtualDesktop(const VirtualDesktop&) = delete;
   VirtualDesktop& operator=(const VirtualDesktop&) = delete;

@@ -61,6 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "Pelmorand: Server Error(1004).\n\nPlease try again later.\n\n"
                        "If the problem persist please contact support.: {n}\n",
                        0},
+        FailedExchange{"StatusDecidesBeforeTheCode", 2,
+                       UpdateReply("HTTP/1.1 500 Internal Server Error", "1007", "", "s0002"),
+                       "Pelmorand: Server Error(1007).\n\nPlease try again later.\n\n"
+                       "If the problem persist please contact support.: {n}\n",
+                       1},
+        FailedExchange{"InvalidRequest", 2, UpdateReply("HTTP/1.1 200 OK", "1001", "", "s0002"),
+                       "Pelmorand: Invalid Request(1001).\n\nPlease try again later.\n\n"
+                       "If the problem persist please contact support.: {n}\n",
+                       1},
         FailedExchange{"UnknownCity", 7, UpdateReply("HTTP/1.1 200 OK", "1006", "", "s0002"),
                        "Pelmorand: Requested City not available(1006).\n\n"
                        "Please contact support.: {n}\n",

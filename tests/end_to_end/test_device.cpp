@@ -35,6 +35,12 @@ void TestDevice::SetDword(const char* key, const char* name, uint32_t value) {
   }
 }
 
+void TestDevice::Delete(const char* key, const char* name) {
+  if (RunRegistryTool({"delete", key, name}).exitCode != 0) {
+    throw std::runtime_error("pelmorand-reg delete failed");
+  }
+}
+
 std::optional<std::string> TestDevice::Get(const char* key, const char* name) {
   ProcessOutcome outcome = RunRegistryTool({"get", key, name});
   if (outcome.exitCode != 0) {

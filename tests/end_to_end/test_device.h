@@ -43,6 +43,7 @@ class TestDevice {
 
   void SetString(const char* key, const char* name, const std::string& text);
   void SetDword(const char* key, const char* name, uint32_t value);
+  void Delete(const char* key, const char* name);
   // What `pelmorand-reg get` prints, without its newline; nothing when the value is absent.
   std::optional<std::string> Get(const char* key, const char* name);
 
@@ -63,6 +64,10 @@ class TestDevice {
   std::unique_ptr<Place> place_;
   int processes_ = 0;
 };
+
+// Where the platforms rightly answer differently, a test's row gives each one's answer.
+enum class Platform { kPosix, kWin32 };
+Platform ThisPlatform();
 
 // The screen and work area a device reports, as a request body carries them:
 // "&scrsize=WxH&wasize=WxH".

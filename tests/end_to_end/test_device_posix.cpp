@@ -44,6 +44,10 @@ std::vector<std::string> TestDevice::Environment() const {
                           std::string("PELMORAND_WORK_AREA=") + kWorkArea});
 }
 
+Platform ThisPlatform() {
+  return Platform::kPosix;
+}
+
 std::string ScreenFields() {
   return "&scrsize=240x320&wasize=240x268";
 }

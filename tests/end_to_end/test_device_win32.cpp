@@ -38,6 +38,10 @@ std::vector<std::string> TestDevice::Environment() const {
 
 // The system's own, which no test chooses: Wine's null display has no bars, so the work area is
 // the whole screen.
+Platform ThisPlatform() {
+  return Platform::kWin32;
+}
+
 std::string ScreenFields() {
   return "&scrsize=1024x768&wasize=1024x768";
 }

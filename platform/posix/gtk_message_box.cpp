@@ -76,8 +76,8 @@ std::optional<int32_t> PresentInGtkDialog(const MessageBoxRequest& request, int 
   if (toolkit == nullptr) {
     return std::nullopt;
   }
-  // The text goes in as an argument of the format, so that a "%" in it is only a character.
   const DialogKind kind = DialogKindFor(IconForFlags(request.flags));
+  // The text goes in as an argument of the format, so that a "%" in it is only a character.
   gtk::Widget* dialog =
       toolkit->newMessageDialog(nullptr, gtk::kDialogModal, kind.messageType, gtk::kButtonsOk, "%s",
                                 DisplayUtf8FromUtf16(request.text).c_str());

@@ -22,7 +22,7 @@ struct ExpectedBox {
   std::string caption;
   std::string text;  // the number after the last colon masked
   std::string kind;  // how accessibility names the dialog, from its icon
-  std::string key;   // the key that dismisses it
+  std::string key;   // the key that dismisses it; none: closed as by a window manager
 };
 
 struct FailedRun {
@@ -60,9 +60,13 @@ class DialogTest : public DesktopTest, public ::testing::WithParamInterface<Fail
     EXPECT_EQ(MaskMessageNumbers(alerts[0].labels[0]), box.text);
     EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"OK"});
 
-    PressKey(box.key);
+    if (box.key.empty()) {
+      tree_->AskToClose(window->id);
+    } else {
+      PressKey(box.key);
+    }
     EXPECT_TRUE(Eventually([&] { return WindowsTitled(*tree_, box.caption).empty(); }))
-        << box.key << " did not dismiss the dialog";
+        << "the dialog stayed after " << (box.key.empty() ? "closing" : box.key);
   }
 };
 
@@ -113,12 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Server Error().\n\nPlease try again later.\n\n"
                     "If the problem persist please contact support.: {n}",
                     "Warning", "Escape"}}},
-        FailedRun{"MissingCityListThenRefused",
+        FailedRun{"MissingCityListClosedThenRefused",
                   2,
                   1,
                   false,
                   "HTTP/1.1 401 Unauthorized",
-                  {{"Error!", "Can't read update cities data!", "Error", "Escape"}, kRefused}}),
+                  {{"Error!", "Can't read update cities data!", "Error", ""}, kRefused}}),
     [](const ::testing::TestParamInfo<FailedRun>& testCase) {
       return std::string(testCase.param.name);
     });

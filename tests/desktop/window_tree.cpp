@@ -97,6 +97,18 @@ std::vector<TopLevelWindow> WindowTree::ShownWindows() const {
   return shown;
 }
 
+void WindowTree::AskToClose(unsigned long window) const {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
 std::vector<TopLevelWindow> WindowsTitled(const WindowTree& tree, const std::string& title) {
   std::vector<TopLevelWindow> titled;
   for (const TopLevelWindow& window : tree.ShownWindows()) {

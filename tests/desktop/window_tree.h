@@ -37,6 +37,10 @@ class WindowTree {
   // The windows on screen, bottom first, in the server's stacking order.
   std::vector<TopLevelWindow> ShownWindows() const;
 
+  // Asks the window to close, as a window manager does when its close button is clicked: the
+  // WM_DELETE_WINDOW message of the WM_PROTOCOLS it takes part in.
+  void AskToClose(unsigned long window) const;
+
  private:
   _XDisplay* display_ = nullptr;
 };

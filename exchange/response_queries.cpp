@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
-#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/error.h"
+#include "platform/heap.h"
 
 namespace pelmorand {
 namespace {
@@ -87,21 +87,46 @@ std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders) {
   return rawHeaders.Mid(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
 }
 
+namespace {
+
+// Room for `count` items in whole large pages, as the system hands it over: a page is taken only
+// when first written, in one step, so a body that never comes costs nothing and a large one a
+// fault or two instead of one for every small page.
+template <typename T>
+class LargeRoom {
+ public:
+  explicit LargeRoom(size_t count)
+      : count_(count), items_(static_cast<T*>(platform::AllocateLargeBlock(count * sizeof(T)))) {}
+  LargeRoom(const LargeRoom&) = delete;
+  LargeRoom& operator=(const LargeRoom&) = delete;
+  ~LargeRoom() { platform::FreeLargeBlock(items_, count_ * sizeof(T)); }
+
+  T* get() const { return items_; }
+
+ private:
+  size_t count_;
+  T* items_;
+};
+
+}  // namespace
+
 bool ReadResponseBody(platform::InternetHandle request, const BodyTextReceiver& receive) {
-  // Ordinary heap memory, touched only as far as the reads fill it: large pages would make the
-  // first byte of each buffer cost a whole one.
-  std::vector<char> bytes(kBodyReadSize);
-  std::vector<char16_t> text(kBodyReadSize);
+  const LargeRoom<char> bytes(kBodyReadSize);
+  const LargeRoom<char16_t> text(kBodyReadSize);
+  if (bytes.get() == nullptr || text.get() == nullptr) {
+    platform::SetLastError(platform::error_code::kNotEnoughMemory);
+    return false;
+  }
   for (;;) {
     uint32_t bytesRead = 0;
-    if (!platform::ReadHttpResponse(request, bytes.data(), kBodyReadSize, &bytesRead)) {
+    if (!platform::ReadHttpResponse(request, bytes.get(), kBodyReadSize, &bytesRead)) {
       return false;
     }
     if (bytesRead == 0) {
       return true;
     }
-    const uint32_t widened = platform::AnsiToWide(bytes.data(), bytesRead, text.data(), bytesRead);
-    receive(std::u16string_view(text.data(), widened));
+    const uint32_t widened = platform::AnsiToWide(bytes.get(), bytesRead, text.get(), bytesRead);
+    receive(std::u16string_view(text.get(), widened));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/heap.h"
 #include "platform/posix/internet_timeouts.h"
 #include "platform/posix/internet_url.h"
 
@@ -69,8 +70,7 @@ class HttpTransfer {
   bool headersComplete_ = false;
   long status_ = 0;
 
-  // Ordinary heap memory: only what the body fills of it is ever touched.
-  std::string body_;
+  std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>> body_;
   size_t consumed_ = 0;
   bool paused_ = false;
 

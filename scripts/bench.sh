@@ -1,7 +1,10 @@
 #!/bin/sh
 # Times a whole update by pelmorand-updater against curl posting the same request and saving the
 # answer to a file, on loopback, for answers of 0 bytes, 1 MB and 64 MB; prints the medians, their
-# ratio and the peak memory of both. With --hot-paths it also runs the hot-path benchmarks.
+# ratio and the peak memory of both. Beside the 1 MB and 64 MB figures it prints the floor: curl's
+# time plus that of writing and flushing the twice as many bytes the updater stores (UTF-16), timed
+# with dd in the same rounds. The peak memory is also shown for 16 MB, 64 MB and 256 MB, so that its
+# growth with the answer is seen. With --hot-paths it also runs the hot-path benchmarks.
 #
 # Builds a release build without sanitizers in build-release/. PELMORAND_BENCH_RUNS sets the runs
 # per size (default 30; a third of it, at least 5, for 64 MB).
@@ -47,7 +50,9 @@ make_body() {
 }
 make_body 0B 0
 make_body 1MB 1048576
+make_body 16MB 16777216
 make_body 64MB 67108864
+make_body 256MB 268435456
 
 "$bin/pelmorand-bench-server" --bodies "$work/bodies" --record "$work/request.body" \
   >"$work/server.out" 2>&1 &
@@ -77,6 +82,12 @@ curl_command() {
   echo "curl --silent --http1.0 --output $work/curl.out --user-agent Pelmorand" \
     "--header Content-Type:application/x-www-form-urlencoded --header Cookie:JSESSIONID=bench" \
     "--data-binary @$work/request.body http://127.0.0.1:$port/$1"
+}
+
+# The floor's second half: writing and flushing as many bytes as the updater stores for the answer.
+flush_command() {
+  echo "dd if=/dev/zero of=$work/floor.out bs=1048576 count=$(($1 * 2 / 1048576)) conv=fsync" \
+    "status=none"
 }
 
 # "PEAK_KB PAGE_FAULTS" of one run: every page of new memory a process touches is a fault.
@@ -109,7 +120,7 @@ for size in 0B 1MB 64MB; do
   # One untimed run each: the updater's request is recorded for curl to send, and both answers
   # are checked to be whole.
   "$updater" </dev/null
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2046,SC2091
   $(curl_command "$size")
   stored=$({ wc -c <"$device/updc.dat"; } 2>/dev/null || echo 0)
   if [ "$stored" -ne $((2 * bytes)) ] || ! cmp -s "$work/curl.out" "$work/bodies/$size"; then
@@ -122,16 +133,19 @@ for size in 0B 1MB 64MB; do
   echo "Timing $size: $count runs each, in $rounds rounds ..."
   round=1
   while [ "$round" -le "$rounds" ]; do
+    set -- "$updater" "$(curl_command "$size")"
+    if [ "$bytes" -gt 0 ]; then
+      set -- "$@" "$(flush_command "$bytes")"
+    fi
     if ! hyperfine --shell=none --style none --warmup 1 --runs $(((count + rounds - 1) / rounds)) \
-      --export-json "$work/$size.$round.json" "$updater" "$(curl_command "$size")" \
-      >"$work/hyperfine.out" 2>&1; then
+      --export-json "$work/$size.$round.json" "$@" >"$work/hyperfine.out" 2>&1; then
       cat "$work/hyperfine.out" >&2
       exit 1
     fi
     round=$((round + 1))
   done
   # Every run's wall time ("T command seconds") and each round's mean processor time, user and
-  # system ("C command seconds"); command 1 is the updater, 2 curl.
+  # system ("C command seconds"); command 1 is the updater, 2 curl, 3 the flush (not for 0 B).
   awk '
     FNR == 1 { command = 0 }
     /"command":/ { command++ }
@@ -142,9 +156,28 @@ for size in 0B 1MB 64MB; do
   ' "$work/$size".*.json >"$work/$size.runs"
   timings="$(median_of "$work/$size.runs" 1) $(median_of "$work/$size.runs" 2)"
   timings="$timings $(mean_cpu_of "$work/$size.runs" 1) $(mean_cpu_of "$work/$size.runs" 2)"
+  flush=0
+  [ "$bytes" -gt 0 ] && flush=$(median_of "$work/$size.runs" 3)
   # shellcheck disable=SC2046
-  echo "$size $bytes $timings $(memory_use "$updater") $(memory_use $(curl_command "$size"))" \
+  echo "$size $bytes $timings $(memory_use "$updater") $(memory_use $(curl_command "$size")) $flush" \
     >>"$results"
+done
+
+# Peak memory alone for larger answers: one run each, the answer checked to be stored whole.
+peaks=$work/peaks
+: >"$peaks"
+for size in 16MB 64MB 256MB; do
+  bytes=$(wc -c <"$work/bodies/$size")
+  printf '127.0.0.1:%s*/%s*' "$port" "$size" >"$device/adrs.cfg"
+  rm -f "$device/updc.dat"
+  updater_use=$(memory_use "$updater")
+  stored=$({ wc -c <"$device/updc.dat"; } 2>/dev/null || echo 0)
+  if [ "$stored" -ne $((2 * bytes)) ]; then
+    echo "the $size answer did not arrive whole: updc.dat $stored bytes" >&2
+    exit 1
+  fi
+  # shellcheck disable=SC2046
+  echo "$size $bytes $updater_use $(memory_use $(curl_command "$size"))" >>"$peaks"
 done
 
 echo
@@ -152,20 +185,33 @@ echo "Whole update on loopback, pelmorand-updater against curl: median wall time
 echo "time (user + system), peak resident memory and page faults of one run"
 echo "$(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo
-echo "| Answer | Updater | curl | Ratio | Updater CPU | curl CPU | CPU ratio" \
-  "| Updater peak | curl peak | Peak / answer | Updater faults | curl faults |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| Answer | Updater | curl | Ratio | Floor | Updater / floor | Updater CPU | curl CPU" \
+  "| CPU ratio | Updater peak | curl peak | Peak / answer | Updater faults | curl faults |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 while read -r size bytes updater_s curl_s updater_cpu curl_cpu updater_kb updater_faults \
-  curl_kb curl_faults; do
+  curl_kb curl_faults flush_s; do
   awk -v size="$size" -v bytes="$bytes" -v u="$updater_s" -v c="$curl_s" -v ucpu="$updater_cpu" \
     -v ccpu="$curl_cpu" -v uk="$updater_kb" -v ck="$curl_kb" -v uf="$updater_faults" \
-    -v cf="$curl_faults" 'BEGIN {
+    -v cf="$curl_faults" -v f="$flush_s" 'BEGIN {
       per = bytes > 0 ? sprintf("%.2f", uk * 1024 / bytes) : "-"
-      printf "| %s | %.1f ms | %.1f ms | %.2f | %.1f ms | %.1f ms | %.2f | %.1f MB | %.1f MB" \
-        " | %s | %d | %d |\n", size, u * 1000, c * 1000, u / c, ucpu * 1000, ccpu * 1000,
-        ucpu / ccpu, uk / 1024, ck / 1024, per, uf, cf
+      floor = bytes > 0 ? sprintf("%.1f ms", (c + f) * 1000) : "-"
+      to_floor = bytes > 0 ? sprintf("%.2f", u / (c + f)) : "-"
+      printf "| %s | %.1f ms | %.1f ms | %.2f | %s | %s | %.1f ms | %.1f ms | %.2f | %.1f MB" \
+        " | %.1f MB | %s | %d | %d |\n", size, u * 1000, c * 1000, u / c, floor, to_floor,
+        ucpu * 1000, ccpu * 1000, ucpu / ccpu, uk / 1024, ck / 1024, per, uf, cf
     }'
 done <"$results"
+
+echo
+echo "Peak resident memory of one run"
+echo
+echo "| Answer | Updater peak | curl peak | Updater peak / answer |"
+echo "|---|---|---|---|"
+while read -r size bytes updater_kb updater_faults curl_kb curl_faults; do
+  awk -v size="$size" -v bytes="$bytes" -v uk="$updater_kb" -v ck="$curl_kb" 'BEGIN {
+    printf "| %s | %.1f MB | %.1f MB | %.2f |\n", size, uk / 1024, ck / 1024, uk * 1024 / bytes
+  }'
+done <"$peaks"
 
 # Linear in the answer: the time each megabyte adds, over the empty answer, at 1 MB and at 64 MB.
 awk '{ t[$1] = $3; c[$1] = $4 } END {

@@ -9,7 +9,7 @@
 // when OK was pressed, and the process was ended so that its test fails at once.
 #include <windows.h>
 
-#include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include "tests/message_box_watcher/box_reading.h"

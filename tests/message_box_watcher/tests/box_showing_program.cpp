@@ -15,12 +15,14 @@ HWND OwnerWindow() {
 }
 
 // The dialog class's own window procedure ends nothing by itself: without a dialog procedure of
-// the program's, pressing OK leaves the window where it is.
+// the program's, pressing OK leaves the window where it is. It is shown only once its text is in
+// place, as a message box is, so that the watcher never finds it half made.
 int ShowStuckDialog() {
-  HWND dialog = CreateWindowExW(0, L"#32770", L"Stuck", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0,
-                                200, 100, OwnerWindow(), nullptr, nullptr, nullptr);
+  HWND dialog = CreateWindowExW(0, L"#32770", L"Stuck", WS_POPUP | WS_CAPTION, 0, 0, 200, 100,
+                                OwnerWindow(), nullptr, nullptr, nullptr);
   CreateWindowExW(0, L"Static", L"OK does not close this", WS_CHILD | WS_VISIBLE, 0, 0, 180, 20,
                   dialog, nullptr, nullptr, nullptr);
+  ShowWindow(dialog, SW_SHOW);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     DispatchMessageW(&message);

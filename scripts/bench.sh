@@ -30,44 +30,23 @@ cmake --build build-release -j "$(nproc)" --target pelmorand-updater pelmorand-b
 bin=$(pwd)/build-release/bin
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelmorand-bench.XXXXXX")
-server_pid=""
+# shellcheck source=scripts/bench-common.sh
+. scripts/bench-common.sh
 finish() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
+  stop_answer_server
   rm -rf "$work"
 }
 trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-# The answers: printable Windows-1252 text without a zero byte, which would end the stored text.
-mkdir -p "$work/bodies" "$work/device" "$work/run"
+# Beside the timed answers, two more sizes for the growth of the peak memory.
+mkdir -p "$work/device" "$work/run"
 chmod 700 "$work/run"
-make_body() {
-  head -c "$(($2 * 3 / 4 + 3))" /dev/urandom | base64 -w 76 | head -c "$2" >"$work/bodies/$1"
-}
-make_body 0B 0
-make_body 1MB 1048576
+make_bodies
 make_body 16MB 16777216
-make_body 64MB 67108864
 make_body 256MB 268435456
-
-"$bin/pelmorand-bench-server" --bodies "$work/bodies" --record "$work/request.body" \
-  >"$work/server.out" 2>&1 &
-server_pid=$!
-tries=0
-until grep -q '^listening on ' "$work/server.out"; do
-  if ! kill -0 "$server_pid" 2>/dev/null || [ "$tries" -ge 100 ]; then
-    echo "the answer server did not start:" >&2
-    cat "$work/server.out" >&2
-    exit 1
-  fi
-  tries=$((tries + 1))
-  sleep 0.1
-done
-port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/server.out")
+start_answer_server
 
 # The device: the updater with its server address file beside it, a hive and a runtime folder of
 # its own. The first run sends the initial request; every later one a city update.
@@ -78,11 +57,6 @@ export XDG_RUNTIME_DIR="$work/run"
 unset DISPLAY
 
 updater="$device/pelmorand-updater"
-curl_command() {
-  echo "curl --silent --http1.0 --output $work/curl.out --user-agent Pelmorand" \
-    "--header Content-Type:application/x-www-form-urlencoded --header Cookie:JSESSIONID=bench" \
-    "--data-binary @$work/request.body http://127.0.0.1:$port/$1"
-}
 
 # The floor's second half: writing and flushing as many bytes as the updater stores for the answer.
 flush_command() {
@@ -99,14 +73,6 @@ memory_use() {
 }
 
 rounds=5
-median_of() {
-  awk -v command="$2" '$1 == "T" && $2 == command { print $3 }' "$1" | sort -g |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-mean_cpu_of() {
-  awk -v command="$2" -v rounds="$rounds" '$1 == "C" && $2 == command { sum += $3 }
-    END { print sum / rounds }' "$1"
-}
 
 results=$work/results
 : >"$results"
@@ -144,18 +110,11 @@ for size in 0B 1MB 64MB; do
     fi
     round=$((round + 1))
   done
-  # Every run's wall time ("T command seconds") and each round's mean processor time, user and
-  # system ("C command seconds"); command 1 is the updater, 2 curl, 3 the flush (not for 0 B).
-  awk '
-    FNR == 1 { command = 0 }
-    /"command":/ { command++ }
-    /"user":|"system":/ { value = $2; sub(/,$/, "", value); print "C", command, value }
-    /"times":/ { in_times = 1; next }
-    in_times && /\]/ { in_times = 0 }
-    in_times { value = $1; sub(/,$/, "", value); print "T", command, value }
-  ' "$work/$size".*.json >"$work/$size.runs"
+  # Command 1 is the updater, 2 curl, 3 the flush (not for 0 B).
+  runs_of_json "$work/$size".*.json >"$work/$size.runs"
   timings="$(median_of "$work/$size.runs" 1) $(median_of "$work/$size.runs" 2)"
-  timings="$timings $(mean_cpu_of "$work/$size.runs" 1) $(mean_cpu_of "$work/$size.runs" 2)"
+  timings="$timings $(mean_cpu_of "$work/$size.runs" 1 "$rounds")"
+  timings="$timings $(mean_cpu_of "$work/$size.runs" 2 "$rounds")"
   flush=0
   [ "$bytes" -gt 0 ] && flush=$(median_of "$work/$size.runs" 3)
   # shellcheck disable=SC2046

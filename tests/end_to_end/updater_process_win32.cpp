@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "tests/end_to_end/updater_process.h"
+#include "tests/support/win32/windows_text.h"
 
 namespace pelmorand::test {
 namespace {
@@ -13,44 +14,10 @@ constexpr DWORD kWatcherEndBoundMs = 30000;
 // A killed process is gone at once; the bound only keeps the suite from hanging on the system.
 constexpr DWORD kKillBoundMs = 30000;
 
-std::wstring Wide(const std::string& utf8) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
-}
-
-// The quoting the C runtime's argument parser undoes: backslashes count only before a quote.
-std::wstring Quoted(const std::wstring& argument) {
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (const wchar_t character : argument) {
-    if (character == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(character == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += character;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
-
 std::wstring EnvironmentBlock(const std::vector<std::string>& environment) {
   std::wstring block;
   for (const std::string& entry : environment) {
-    block += Wide(entry);
+    block += WideFromUtf8(entry);
     block += L'\0';
   }
   block += L'\0';
@@ -77,9 +44,9 @@ struct Started {
 
 Started Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
               const std::wstring* environmentBlock, HANDLE output, HANDLE errors, HANDLE input) {
-  std::wstring commandLine = Quoted(program.wstring());
+  std::wstring commandLine = QuotedArgument(program.wstring());
   for (const std::string& argument : arguments) {
-    commandLine += L" " + Quoted(Wide(argument));
+    commandLine += L" " + QuotedArgument(WideFromUtf8(argument));
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
@@ -183,7 +150,7 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& removed
   std::vector<std::string> environment;
   wchar_t* block = GetEnvironmentStringsW();
   for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-    const std::string text = Utf8(entry);
+    const std::string text = Utf8FromWide(entry);
     const std::string name = text.substr(0, text.find('=', 1));
     bool keep = true;
     for (const std::string& unwanted : removed) {

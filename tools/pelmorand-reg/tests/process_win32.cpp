@@ -1,37 +1,14 @@
 #include "tools/pelmorand-reg/tests/process_win32.h"
 
+#include "tests/support/win32/windows_text.h"
+
 namespace pelmorand::registry_tool {
 namespace {
 
 // Generous: the programs end in well under a second, but a hang must not stop the suite.
 constexpr DWORD kProcessTimeLimitMs = 60000;
 
-// The quoting the C runtime's argument parser undoes: backslashes count only before a quote.
-std::wstring Quoted(const std::wstring& argument) {
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (const wchar_t character : argument) {
-    if (character == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(character == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += character;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
-
 }  // namespace
-
-std::wstring Wide(const std::string& utf8) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
 
 std::filesystem::path ThisProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
@@ -42,9 +19,9 @@ std::filesystem::path ThisProgramFolder() {
 
 int RunAndWait(const std::wstring& program, const std::vector<std::wstring>& arguments, HANDLE out,
                HANDLE errors) {
-  std::wstring command_line = Quoted(program);
+  std::wstring command_line = test::QuotedArgument(program);
   for (const std::wstring& argument : arguments) {
-    command_line += L" " + Quoted(argument);
+    command_line += L" " + test::QuotedArgument(argument);
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);

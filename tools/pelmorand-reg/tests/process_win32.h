@@ -9,9 +9,6 @@
 
 namespace pelmorand::registry_tool {
 
-// UTF-16 from UTF-8.
-std::wstring Wide(const std::string& utf8);
-
 // The folder of the running test program, where the build puts the tool beside it.
 std::filesystem::path ThisProgramFolder();
 

@@ -9,6 +9,7 @@
 
 #include "platform/registry.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/win32/windows_text.h"
 #include "tools/pelmorand-reg/hive_access.h"
 #include "tools/pelmorand-reg/tests/process_win32.h"
 #include "tools/pelmorand-reg/tests/regedit_exchange_values.h"
@@ -92,7 +93,7 @@ TEST_F(RegeditExchangeTest, RegeditExportImportsIntoTheToolValueForValue) {
   const std::vector<RegeditKey> keys = ValuesRegeditKeeps(key_);
   Store(keys);
   const std::filesystem::path file = folder_.path() / "from regedit.reg";
-  ASSERT_EQ(RunRegedit({L"/E", file.wstring(), Wide(KeyArgument())}), 0);
+  ASSERT_EQ(RunRegedit({L"/E", file.wstring(), test::WideFromUtf8(KeyArgument())}), 0);
   const std::string regedit_file = FileBytes(file);
 
   DeleteKey();

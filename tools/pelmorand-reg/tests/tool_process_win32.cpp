@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/win32/windows_text.h"
 #include "tools/pelmorand-reg/tests/process_win32.h"
 #include "tools/pelmorand-reg/tests/tool_process.h"
 
@@ -30,7 +31,7 @@ ToolOutcome RunTool(const std::vector<std::string>& arguments,
   const std::filesystem::path program = ThisProgramFolder() / PELMORAND_REG_PROGRAM_NAME;
   std::vector<std::wstring> wide_arguments;
   for (const std::string& argument : arguments) {
-    wide_arguments.push_back(Wide(argument));
+    wide_arguments.push_back(test::WideFromUtf8(argument));
   }
   // Files of each run's own: a handle inherited by a helper process the system starts beside the
   // tool may outlive the tool and keep its files open.

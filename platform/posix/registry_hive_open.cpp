@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <string>
 
 #include "platform/error.h"
@@ -107,6 +108,14 @@ int CreateSchema(const Hive& hive) {
   return result == SQLITE_OK ? transaction.Commit() : result;
 }
 
+// SQLite would otherwise take room for twenty pages of cache at every open and touch each one,
+// a dozen page faults, where a run reads a handful of the hive's pages. Without the up-front
+// room, each page is allocated when it is first read.
+void ConfigureLibraryOnce() {
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+}
+
 }  // namespace
 
 uint32_t OpenHive(const std::string& path, std::unique_ptr<Hive>* hive) {
@@ -117,6 +126,7 @@ uint32_t OpenHive(const std::string& path, std::unique_ptr<Hive>* hive) {
   if (created != error_code::kSuccess) {
     return created;
   }
+  ConfigureLibraryOnce();
   sqlite3* connection = nullptr;
   int result = sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr);
   auto opened = std::make_unique<Hive>(connection, path);

@@ -54,6 +54,12 @@ uint32_t Find(const Hive& hive, int64_t start, const std::vector<std::u16string>
 
 uint32_t Create(const Hive& hive, int64_t start, const std::vector<std::u16string>& names,
                 int64_t* id) {
+  // Most creations open a key that exists: found without the write lock, they neither wait for
+  // another process's write nor make one wait.
+  const uint32_t existing = Find(hive, start, names, id);
+  if (existing != error_code::kFileNotFound) {
+    return existing;
+  }
   WriteTransaction transaction(hive);
   if (transaction.begin_result() != SQLITE_OK) {
     return ResultFromSqlite(transaction.begin_result());

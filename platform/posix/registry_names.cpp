@@ -8,16 +8,25 @@
 namespace platform::registry_names {
 namespace {
 
+char16_t AsciiUpperCase(char16_t unit) {
+  return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
+}
+
 // Folded names are stored, so the mapping must not depend on the locale the process happens to
 // run in, or a name stored by one program would not be found by another. glibc always has
-// C.UTF-8; without it only ASCII letters would fold.
+// C.UTF-8; without it only ASCII letters would fold. ASCII folds the same in every locale, and
+// the program's own names are ASCII: C.UTF-8 is loaded (a few files read and mapped) only for
+// the first name that is not.
 char16_t UpperCase(char16_t unit) {
+  if (unit < 0x80) {
+    return AsciiUpperCase(unit);
+  }
   static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
   if (unit >= 0xD800 && unit <= 0xDFFF) {
     return unit;
   }
   if (unicode == locale_t{}) {
-    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
+    return unit;
   }
   const wint_t upper = towupper_l(unit, unicode);
   return upper <= 0xFFFF ? static_cast<char16_t>(upper) : unit;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/posix/registry_database.h"
 #include "platform/posix/tests/registry_test_hive.h"
 #include "platform/registry.h"
 
@@ -123,6 +124,43 @@ TEST_F(TemporaryHiveTest, ACommittedWriteSurvivesTheWriterBeingKilled) {
   uint32_t size = 1;
   EXPECT_EQ(RegistryQueryValue(key.get(), u"updtype", nullptr, &byte, &size), 0);
   EXPECT_EQ(byte, 2);
+}
+
+TEST_F(TemporaryHiveTest, CreatingAKeyThatExistsNeedsNoWriteLock) {
+  {
+    ScopedKey key;
+    ASSERT_EQ(RegistryCreateKey(RegistryRoot::kLocalMachine, u"Pelmorand\\Shared", key.out()), 0);
+  }
+  // The child opens the hive afresh: no connection of ours may cross the fork.
+  registry_database::ReleaseSharedHive();
+  int locked[2];
+  ASSERT_EQ(pipe(locked), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    close(locked[0]);
+    sqlite3* connection = nullptr;
+    const bool holding =
+        sqlite3_open_v2(hive_path_.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const char report = holding ? 'y' : 'n';
+    if (write(locked[1], &report, 1) == 1) {
+      pause();
+    }
+    _exit(1);
+  }
+  close(locked[1]);
+  char report = 0;
+  ASSERT_EQ(read(locked[0], &report, 1), 1);
+  close(locked[0]);
+
+  ScopedKey key;
+  const int32_t created =
+      RegistryCreateKey(RegistryRoot::kLocalMachine, u"pelmorand\\SHARED", key.out());
+  kill(writer, SIGKILL);
+  ASSERT_EQ(ExitStatus(writer), 128 + SIGKILL);
+  ASSERT_EQ(report, 'y');
+  EXPECT_EQ(created, 0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 # growth with the answer is seen. With --hot-paths it also runs the hot-path benchmarks.
 #
 # Builds a release build without sanitizers in build-release/. PELMORAND_BENCH_RUNS sets the runs
-# per size (default 30; a third of it, at least 5, for 64 MB).
+# per size (default 30; three times as many for 0 B, a third of it, at least 5, for 64 MB).
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -72,13 +72,17 @@ memory_use() {
     END { print peak, faults }'
 }
 
-rounds=5
+# The empty answer's ratio is a small difference between two short times: a burst of the
+# machine's other work during one command's turn would decide it, so it gets more runs, and every
+# size more turns.
+rounds=10
 
 results=$work/results
 : >"$results"
 for size in 0B 1MB 64MB; do
   bytes=$(wc -c <"$work/bodies/$size")
   count=$runs
+  [ "$size" = 0B ] && count=$((runs * 3))
   [ "$size" = 64MB ] && count=$large_runs
   printf '127.0.0.1:%s*/%s*' "$port" "$size" >"$device/adrs.cfg"
   rm -f "$device/updc.dat"

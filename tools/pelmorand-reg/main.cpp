@@ -5,11 +5,13 @@
 
 #include "tools/pelmorand-reg/command_line.h"
 #include "tools/pelmorand-reg/commands.h"
+#include "tools/pelmorand-reg/program_arguments.h"
 #include "tools/pelmorand-reg/registry_choice.h"
 
 int main(int argc, char** argv) {
   using namespace pelmorand::registry_tool;
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> argument_texts = ProgramArguments(argc, argv);
+  const std::vector<std::string_view> arguments(argument_texts.begin(), argument_texts.end());
   const CommandLine line = ParseCommandLine(arguments);
   if (!line.command) {
     std::cerr << "pelmorand-reg: " << line.usage_error << "\n";

@@ -93,9 +93,6 @@ TEST_F(ToolProcessTest, SetThenGetListAndRawBytes) {
   ExpectFails({"list", "HKLM\\Pelmorand"}, 1, "no key HKEY_LOCAL_MACHINE\\Pelmorand");
 }
 
-#ifndef _WIN32
-// Linux only for now: on Windows the tool takes its arguments through main's char strings, which
-// the C runtime gives in the ANSI code page, so a non-ASCII argument reaches it as no UTF-8.
 TEST_F(ToolProcessTest, NonAsciiTextArgumentIsStoredAsUtf16AndPrintedAsUtf8) {
   ExpectSucceeds({"set", "HKLM\\Pelmorand", "email", "sz", "\xC3\xA9@x.org"});
   ExpectSucceeds({"get", "HKLM\\Pelmorand", "email"}, "\xC3\xA9@x.org\n");
@@ -104,7 +101,6 @@ TEST_F(ToolProcessTest, NonAsciiTextArgumentIsStoredAsUtf16AndPrintedAsUtf8) {
                  "2e006f0072006700"
                  "0000\n");
 }
-#endif
 
 TEST_F(ToolProcessTest, AbsentKeysAndValuesExitOne) {
   ExpectSucceeds({"set", "HKCU\\ControlPanel\\Owner", "Name", "sz", "Jo"});

@@ -1,41 +1,42 @@
 #include "tests/faults/loopback_probe.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "tests/support/loopback_sockets.h"
 
 namespace pelmorand::test {
+namespace {
+
+// Far beyond what a loopback server takes to answer; only a hung server meets it.
+constexpr int kWaitMs = 60000;
+
+bool WaitUntilReady(sockets::Socket socket, bool forWriting) {
+  return sockets::WaitUntilReady(socket, forWriting, kWaitMs) == sockets::Readiness::kReady;
+}
+
+}  // namespace
 
 bool SendProbe(uint16_t port, std::string_view request) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
+  const sockets::Socket socket = sockets::ConnectLoopback(port);
+  if (socket == sockets::kNoSocket) {
     return false;
   }
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  bool reached = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  bool reached = true;
   while (reached && !request.empty()) {
-    const ssize_t sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) {
-      continue;
-    }
-    reached = sent > 0;
-    if (reached) {
-      request.remove_prefix(static_cast<size_t>(sent));
+    const long sent = sockets::Send(socket, request.data(), request.size());
+    if (sent == sockets::kTryAgain) {
+      reached = WaitUntilReady(socket, true);
+    } else {
+      reached = sent > 0;
+      if (reached) {
+        request.remove_prefix(static_cast<size_t>(sent));
+      }
     }
   }
   char ignored[4096];
-  ssize_t got = 1;
-  while (reached && got != 0) {
-    got = recv(fd, ignored, sizeof ignored, 0);
-    reached = got >= 0 || errno == EINTR;
+  for (long got = 1; reached && got != 0;) {
+    got = sockets::Receive(socket, ignored, sizeof ignored);
+    reached = got == sockets::kTryAgain ? WaitUntilReady(socket, false) : got >= 0;
   }
-  close(fd);
+  sockets::Close(socket);
   return reached;
 }
 

@@ -10,8 +10,7 @@ target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/internet_timeouts.cpp)
 target_link_libraries(pelmorand_platform PUBLIC wininet)
 
-add_executable(platform_internet_tests
-  ${CMAKE_CURRENT_LIST_DIR}/tests/internet_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/loopback_http_server.cpp)
-target_link_libraries(platform_internet_tests PRIVATE pelmorand_platform ws2_32 GTest::gtest_main)
+add_executable(platform_internet_tests ${CMAKE_CURRENT_LIST_DIR}/tests/internet_test.cpp)
+target_link_libraries(platform_internet_tests PRIVATE
+  pelmorand_platform pelmorand_test_support GTest::gtest_main)
 gtest_discover_tests(platform_internet_tests)

@@ -10,16 +10,17 @@
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/win32/tests/loopback_http_server.h"
+#include "tests/support/closed_port.h"
+#include "tests/support/scripted_http_server.h"
 
 namespace platform {
 namespace {
 
-using testing::ClosedPort;
-using testing::HttpResponse;
-using testing::LoopbackHttpServer;
-using testing::OkReply;
-using testing::ScriptedReply;
+using pelmorand::test::ClosedPort;
+using pelmorand::test::HttpResponse;
+using pelmorand::test::OkReply;
+using pelmorand::test::ScriptedHttpServer;
+using pelmorand::test::ScriptedReply;
 using namespace std::chrono_literals;
 
 constexpr uint32_t kExchangeFlags =
@@ -119,7 +120,7 @@ std::string PatternedBytes(size_t size) {
 }
 
 TEST_F(InternetTest, SendsExactlyTheRequestItWasGiven) {
-  LoopbackHttpServer server({OkReply("fine")});
+  ScriptedHttpServer server({OkReply("fine")});
   Exchange exchange(server.HostText());
   const std::string body = "appver=0.9b&name=J%F6rg&city=-1";
   ASSERT_TRUE(exchange.Send(body,
@@ -151,7 +152,7 @@ TEST_F(InternetTest, SendsExactlyTheRequestItWasGiven) {
 }
 
 TEST_F(InternetTest, AddsAHeaderOnlyOnceWhenAskedToAddItIfNew) {
-  LoopbackHttpServer server({OkReply("")});
+  ScriptedHttpServer server({OkReply("")});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(
       AddHttpRequestHeaders(exchange.Request(), kFormHeader, -1, internet::kAddHeaderIfNew));
@@ -167,8 +168,8 @@ TEST_F(InternetTest, AddsAHeaderOnlyOnceWhenAskedToAddItIfNew) {
 }
 
 TEST_F(InternetTest, ReachesThePortTheServerNameEndsInOrElseTheOneGiven) {
-  LoopbackHttpServer named({OkReply("by name")});
-  LoopbackHttpServer argument({OkReply("by argument")});
+  ScriptedHttpServer named({OkReply("by name")});
+  ScriptedHttpServer argument({OkReply("by argument")});
   {
     Exchange exchange(named.HostText());
     ASSERT_TRUE(exchange.Send(""));
@@ -197,7 +198,7 @@ struct HeaderCase {
 class RawHeadersTest : public InternetTest, public ::testing::WithParamInterface<HeaderCase> {};
 
 TEST_P(RawHeadersTest, GivesTheStatusAndTheFinalHeaderBlockLineByLineWithCrLf) {
-  LoopbackHttpServer server({ScriptedReply().Send(GetParam().answer)});
+  ScriptedHttpServer server({ScriptedReply().Send(GetParam().answer)});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(exchange.Send("a=1"));
   EXPECT_EQ(exchange.Query(internet::kQueryStatusCode), GetParam().status);
@@ -233,7 +234,7 @@ class ContentLengthTest : public InternetTest,
                           public ::testing::WithParamInterface<ContentLengthCase> {};
 
 TEST_P(ContentLengthTest, GivesTheTextOfTheContentLengthHeader) {
-  LoopbackHttpServer server(
+  ScriptedHttpServer server(
       {ScriptedReply().Send(HttpResponse("HTTP/1.0 200 OK", GetParam().headerLines, "body"))});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(exchange.Send(""));
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tested) { return tested.param.name; });
 
 TEST_F(InternetTest, QueryReportsTheRoomItNeedsAndRefusesTooLittle) {
-  LoopbackHttpServer server({OkReply("")});
+  ScriptedHttpServer server({OkReply("")});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(exchange.Send(""));
   const std::u16string expected = u"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
@@ -292,7 +293,7 @@ TEST_F(InternetTest, ReadsALargeBodyInPiecesWholeAndInOrder) {
   for (size_t at = 1000; at < body.size(); at += 1024 * 1024) {
     reply.Send(body.substr(at, 1024 * 1024));
   }
-  LoopbackHttpServer server({reply});
+  ScriptedHttpServer server({reply});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(exchange.Send("x=1"));
   uint32_t failure = 0;
@@ -303,7 +304,7 @@ TEST_F(InternetTest, ReadsALargeBodyInPiecesWholeAndInOrder) {
 
 TEST_F(InternetTest, BodyEndingWithTheConnectionIsReadWhole) {
   const std::string body = PatternedBytes(300000);
-  LoopbackHttpServer server({ScriptedReply().Send("HTTP/1.0 200 OK\r\n\r\n" + body)});
+  ScriptedHttpServer server({ScriptedReply().Send("HTTP/1.0 200 OK\r\n\r\n" + body)});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(exchange.Send(""));
   uint32_t failure = 0;
@@ -312,7 +313,7 @@ TEST_F(InternetTest, BodyEndingWithTheConnectionIsReadWhole) {
 }
 
 TEST_F(InternetTest, EmptyBodyEndsAtTheFirstRead) {
-  LoopbackHttpServer server({OkReply("")});
+  ScriptedHttpServer server({OkReply("")});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(exchange.Send("a=1"));
   char byte = 0;
@@ -325,7 +326,7 @@ TEST_F(InternetTest, EmptyBodyEndsAtTheFirstRead) {
 
 // WinINet itself ends such a body as if it were whole.
 TEST_F(InternetTest, BodyShortOfItsContentLengthFailsTheReadWithConnectionAborted) {
-  LoopbackHttpServer server({ScriptedReply().Send(
+  ScriptedHttpServer server({ScriptedReply().Send(
       HttpResponse("HTTP/1.0 200 OK", {"Content-Length: 1000"}, "0123456789"))});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(exchange.Send("a=1"));
@@ -340,7 +341,7 @@ TEST_F(InternetTest, BodyShortOfItsContentLengthFailsTheReadWithConnectionAborte
 }
 
 TEST_F(InternetTest, StatusWithoutABodyIsNotShortOfItsContentLength) {
-  LoopbackHttpServer server({ScriptedReply().Send(
+  ScriptedHttpServer server({ScriptedReply().Send(
       HttpResponse("HTTP/1.0 304 Not Modified", {"Content-Length: 1000"}, ""))});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(exchange.Send("a=1"));
@@ -376,7 +377,7 @@ class ServerFaultTest : public InternetTest, public ::testing::WithParamInterfac
 };
 
 TEST_P(ServerFaultTest, FailsTheStepThatMeetsTheFaultWithItsNumber) {
-  LoopbackHttpServer server({GetParam().reply});
+  ScriptedHttpServer server({GetParam().reply});
   Exchange exchange(server.HostText());
   const auto start = std::chrono::steady_clock::now();
   const bool sent = exchange.Send("a=1");
@@ -431,7 +432,7 @@ TEST_F(InternetTest, HostThatCouldChangeTheUrlIsRefusedAtConnect) {
 }
 
 TEST_F(InternetTest, PathThatCouldChangeTheUrlIsRefusedAtOpenRequest) {
-  LoopbackHttpServer server({});
+  ScriptedHttpServer server({});
   InternetHandle session =
       OpenInternetSession(u"Pelmorand", internet::kOpenTypeDirect, nullptr, nullptr, 0);
   InternetHandle connection = ConnectToServer(session, server.HostText().c_str(), 0, nullptr,
@@ -451,7 +452,7 @@ TEST_F(InternetTest, PathThatCouldChangeTheUrlIsRefusedAtOpenRequest) {
 
 // WinINet takes out the dot segments; what is left still goes to this server as a path.
 TEST_F(InternetTest, PathThatLooksLikeAnotherHostStaysAPath) {
-  LoopbackHttpServer server({OkReply("")});
+  ScriptedHttpServer server({OkReply("")});
   Exchange exchange(server.HostText(), u"//evil.example:81/x/../upd.php");
   ASSERT_TRUE(exchange.Send(""));
   EXPECT_EQ(server.Requests().at(0).head.substr(0, 41),
@@ -459,7 +460,7 @@ TEST_F(InternetTest, PathThatLooksLikeAnotherHostStaysAPath) {
 }
 
 TEST_F(InternetTest, HeaderBlockCannotSmuggleALineBreak) {
-  LoopbackHttpServer server({});
+  ScriptedHttpServer server({});
   Exchange exchange(server.HostText());
   for (const char16_t* block : {u"Cookie: JSESSIONID=a\nX-Injected: 1\r\n",
                                 u"Cookie: JSESSIONID=a\rX-Injected: 1\r\n", u"NoColon\r\n"}) {
@@ -469,7 +470,7 @@ TEST_F(InternetTest, HeaderBlockCannotSmuggleALineBreak) {
 }
 
 TEST_F(InternetTest, ResponseIsAnsweredOnlyAfterTheSendAndHandlesCloseOnce) {
-  LoopbackHttpServer server({OkReply("here")});
+  ScriptedHttpServer server({OkReply("here")});
   InternetHandle session =
       OpenInternetSession(u"Pelmorand", internet::kOpenTypeDirect, nullptr, nullptr, 0);
   InternetHandle connection = ConnectToServer(session, server.HostText().c_str(), 0, nullptr,

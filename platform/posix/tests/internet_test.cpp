@@ -1,10 +1,6 @@
 #include "platform/internet.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,11 +9,13 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace platform {
 namespace {
 
+using pelmorand::test::ClosedPort;
 using pelmorand::test::HttpResponse;
 using pelmorand::test::OkReply;
 using pelmorand::test::ScriptedHttpServer;
@@ -338,26 +336,6 @@ TEST_F(InternetTest, EmptyBodyEndsAtTheFirstRead) {
   ASSERT_TRUE(ReadHttpResponse(exchange.Request(), &byte, 1, &got));
   EXPECT_EQ(got, 0u);
 }
-
-// A port on which nothing listens: bound, so nobody else takes it, but not listening.
-class ClosedPort {
- public:
-  ClosedPort() : socket_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(socket_, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-  }
-  ~ClosedPort() { close(socket_); }
-  std::u16string HostText() const { return Wide("127.0.0.1:" + std::to_string(port_)); }
-
- private:
-  int socket_;
-  uint16_t port_ = 0;
-};
 
 TEST_F(InternetTest, RefusedConnectionFailsTheSendWithCannotConnect) {
   ClosedPort closed;

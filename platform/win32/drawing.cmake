@@ -2,6 +2,8 @@
 target_sources(pelmorand_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/drawing.cpp)
 target_link_libraries(pelmorand_platform PUBLIC gdi32 user32)
 
-add_executable(platform_drawing_tests ${CMAKE_CURRENT_LIST_DIR}/tests/drawing_test.cpp)
+add_executable(platform_drawing_tests
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/drawing_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/system_context_test.cpp)
 target_link_libraries(platform_drawing_tests PRIVATE pelmorand_platform GTest::gtest_main)
 gtest_discover_tests(platform_drawing_tests)

@@ -1,3 +1,4 @@
+// Runs against both platform layers: memory contexts must paint alike on Linux and Windows.
 #include "platform/drawing.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,14 @@ TEST(Drawing, BandsPaintedLikeTheBackgroundReadBackRowByRow) {
                         Row{291, MakeColour(85, 121, 151)}, Row{299, MakeColour(85, 121, 151)}}) {
     EXPECT_EQ(PixelAt(context.get(), 0, row.y), row.colour) << row.y;
     EXPECT_EQ(PixelAt(context.get(), 239, row.y), row.colour) << row.y;
+  }
+  // Every pixel: each row is one band's colour from edge to edge, and no row is left black.
+  for (int32_t y = 0; y < 300; ++y) {
+    const Colour rowColour = PixelAt(context.get(), 0, y);
+    EXPECT_NE(rowColour, 0u) << y;
+    for (int32_t x = 1; x < 240; ++x) {
+      ASSERT_EQ(PixelAt(context.get(), x, y), rowColour) << x << "," << y;
+    }
   }
 }
 

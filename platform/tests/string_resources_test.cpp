@@ -1,3 +1,5 @@
+// Runs against both platform layers: the one string table must read back alike on Linux and
+// Windows.
 #include "platform/string_resources.h"
 
 #include <gtest/gtest.h>

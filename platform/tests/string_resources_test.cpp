@@ -8,40 +8,19 @@
 
 #include "platform/basic_types.h"
 #include "platform/error.h"
+#include "resources/tests/program_texts.h"
 
 namespace platform {
 namespace {
 
 // The texts as the resource compiler left them in this program's own resources.
 TEST(StringResources, EveryTextOfTheTableComesBackExactly) {
-  struct Case {
-    uint32_t id;
-    std::u16string text;
-  };
-  const Case cases[] = {
-      {40084, u"Error!"},
-      {40085, u"Cannot Update.\n\nPlease check your Internet Connection."},
-      {40086, u"Error opening your Internet connection"},
-      {40088, u"Error with Server URL"},
-      {40089, u"Error opening Request"},
-      {40090, u"Error sending Request to Server"},
-      {40091, u"Redirection with no new location"},
-      {40092, u"Error with redirected URL"},
-      {40093, u"Access to the secured http site is denied!"},
-      {40094, u"Server Error"},
-      {40095, u"Please try again later.\n\nIf the problem persist please contact support."},
-      {40096, u"Invalid Request"},
-      {40098, u"Please contact support."},
-      {40099, u"Requested City not available"},
-      {40100, u"No updates found in the server."},
-      {40102, u"Can't read update cities data!"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
+  for (const resources::ProgramText& expected : resources::kProgramTexts) {
+    SCOPED_TRACE(expected.id);
     char16_t buffer[200];
-    EXPECT_EQ(LoadStringResource(ProgramModule(), c.id, buffer, 200),
-              static_cast<int32_t>(c.text.size()));
-    EXPECT_EQ(std::u16string(buffer), c.text);
+    EXPECT_EQ(LoadStringResource(ProgramModule(), expected.id, buffer, 200),
+              static_cast<int32_t>(expected.text.size()));
+    EXPECT_EQ(std::u16string(buffer), expected.text);
   }
 }
 

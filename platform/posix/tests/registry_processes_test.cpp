@@ -63,6 +63,41 @@ int ExitStatus(pid_t child) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// A child that runs `work`, reports whether it succeeded and then stays, holding whatever the
+// work left open, until the test kills it.
+struct HoldingChild {
+  pid_t process = -1;
+  bool succeeded = false;
+};
+
+template <typename Work>
+HoldingChild StartHoldingChild(Work work) {
+  int reported[2];
+  if (pipe(reported) != 0) {
+    return {};
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    close(reported[0]);
+    const char report = work() ? 'y' : 'n';
+    if (write(reported[1], &report, 1) == 1) {
+      pause();
+    }
+    _exit(1);
+  }
+  close(reported[1]);
+  char report = 0;
+  const bool read_report = read(reported[0], &report, 1) == 1;
+  close(reported[0]);
+  return {child, read_report && report == 'y'};
+}
+
+// SIGKILL, as a power cut or a crash would end it; true when that is how it ended.
+bool KillHoldingChild(const HoldingChild& child) {
+  return child.process > 0 && kill(child.process, SIGKILL) == 0 &&
+         ExitStatus(child.process) == 128 + SIGKILL;
+}
+
 TEST_F(TemporaryHiveTest, TwoProcessesWritingAtOnceLoseNothing) {
   int gate[2];
   ASSERT_EQ(pipe(gate), 0);
@@ -94,29 +129,14 @@ TEST_F(TemporaryHiveTest, TwoProcessesWritingAtOnceLoseNothing) {
 }
 
 TEST_F(TemporaryHiveTest, ACommittedWriteSurvivesTheWriterBeingKilled) {
-  int written[2];
-  ASSERT_EQ(pipe(written), 0);
-  const pid_t writer = fork();
-  if (writer == 0) {
-    close(written[0]);
+  const HoldingChild writer = StartHoldingChild([] {
     ScopedKey key;
     const uint8_t byte = 2;
-    const bool stored =
-        RegistryCreateKey(RegistryRoot::kLocalMachine, u"Pelmorand", key.out()) == 0 &&
-        RegistrySetValue(key.get(), u"updtype", registry_type::kDword, &byte, 1) == 0;
-    const char report = stored ? 'y' : 'n';
-    if (write(written[1], &report, 1) == 1) {
-      pause();
-    }
-    _exit(1);
-  }
-  close(written[1]);
-  char report = 0;
-  ASSERT_EQ(read(written[0], &report, 1), 1);
-  close(written[0]);
-  kill(writer, SIGKILL);
-  ASSERT_EQ(ExitStatus(writer), 128 + SIGKILL);
-  ASSERT_EQ(report, 'y');
+    return RegistryCreateKey(RegistryRoot::kLocalMachine, u"Pelmorand", key.out()) == 0 &&
+           RegistrySetValue(key.get(), u"updtype", registry_type::kDword, &byte, 1) == 0;
+  });
+  ASSERT_TRUE(KillHoldingChild(writer));
+  ASSERT_TRUE(writer.succeeded);
 
   ScopedKey key;
   ASSERT_EQ(RegistryOpenKey(RegistryRoot::kLocalMachine, u"Pelmorand", key.out()), 0);
@@ -133,33 +153,19 @@ TEST_F(TemporaryHiveTest, CreatingAKeyThatExistsNeedsNoWriteLock) {
   }
   // The child opens the hive afresh: no connection of ours may cross the fork.
   registry_database::ReleaseSharedHive();
-  int locked[2];
-  ASSERT_EQ(pipe(locked), 0);
-  const pid_t writer = fork();
-  if (writer == 0) {
-    close(locked[0]);
+  const std::string hive_path = hive_path_;
+  const HoldingChild writer = StartHoldingChild([&hive_path] {
     sqlite3* connection = nullptr;
-    const bool holding =
-        sqlite3_open_v2(hive_path_.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    const char report = holding ? 'y' : 'n';
-    if (write(locked[1], &report, 1) == 1) {
-      pause();
-    }
-    _exit(1);
-  }
-  close(locked[1]);
-  char report = 0;
-  ASSERT_EQ(read(locked[0], &report, 1), 1);
-  close(locked[0]);
+    return sqlite3_open_v2(hive_path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  });
 
   ScopedKey key;
   const int32_t created =
       RegistryCreateKey(RegistryRoot::kLocalMachine, u"pelmorand\\SHARED", key.out());
-  kill(writer, SIGKILL);
-  ASSERT_EQ(ExitStatus(writer), 128 + SIGKILL);
-  ASSERT_EQ(report, 'y');
+  ASSERT_TRUE(KillHoldingChild(writer));
+  ASSERT_TRUE(writer.succeeded);
   EXPECT_EQ(created, 0);
 }
 

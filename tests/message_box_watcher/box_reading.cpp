@@ -1,5 +1,7 @@
 #include "tests/message_box_watcher/box_reading.h"
 
+#include "tests/support/win32/windows_text.h"
+
 namespace pelmorand::test::watcher {
 namespace {
 
@@ -27,15 +29,6 @@ std::wstring TextOf(HWND window) {
   const int copied = GetWindowTextW(window, text.data(), length + 1);
   text.resize(static_cast<size_t>(copied < 0 ? 0 : copied));
   return text;
-}
-
-std::string Utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                      nullptr, nullptr);
-  return bytes;
 }
 
 BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM into) {
@@ -73,7 +66,7 @@ std::string ReadLine(HWND box, DWORD processId) {
   HWND owner = GetWindow(box, GW_OWNER);
   const bool ownedByTheProcess = owner != nullptr && ProcessOf(owner) == processId;
   return std::string(ownedByTheProcess ? "" : "(not owned by the process's window) ") +
-         Utf8(TextOf(box)) + ": " + Utf8(text) + "\n";
+         Utf8FromWide(TextOf(box)) + ": " + Utf8FromWide(text) + "\n";
 }
 
 void PressOk(HWND box) {

@@ -64,9 +64,13 @@ NamedMutex CreateNamedMutex(const char16_t* name) {
   if (name == nullptr || name[0] == u'\0') {
     return Keep(-1, error_code::kSuccess);
   }
-  const std::string folder = posix::InstanceLockFolder(std::getenv("XDG_RUNTIME_DIR"));
-  const std::optional<std::string> path = posix::InstanceLockPath(folder, name);
-  if (!path || !posix::PrepareInstanceLockFolder(folder)) {
+  const std::optional<std::string> folder =
+      posix::InstanceLockFolder(std::getenv("XDG_RUNTIME_DIR"), std::getenv("HOME"));
+  if (!folder) {
+    return nullptr;
+  }
+  const std::optional<std::string> path = posix::InstanceLockPath(*folder, name);
+  if (!path || !posix::PrepareInstanceLockFolder(*folder)) {
     return nullptr;
   }
   const int descriptor =

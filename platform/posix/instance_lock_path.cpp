@@ -16,16 +16,34 @@ namespace {
 
 constexpr std::string_view kLockSuffix = ".lock";
 
+// Creates the folder and whatever is missing above it (a new home may have no ~/.local/state),
+// each new one private to the user.
+bool MakeFolder(const std::string& folder) {
+  if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
+    return true;
+  }
+  const size_t parentEnd = folder.find_last_of('/');
+  if (errno != ENOENT || parentEnd == 0 || parentEnd == std::string::npos ||
+      !MakeFolder(folder.substr(0, parentEnd))) {
+    return false;
+  }
+  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
 }  // namespace
 
-std::string InstanceLockFolder(const char* runtimeFolder) {
-  // A relative runtime folder is to be ignored, as XDG's rules say.
+std::optional<std::string> InstanceLockFolder(const char* runtimeFolder, const char* home) {
+  // A relative setting is to be ignored, as XDG's rules say.
   if (runtimeFolder != nullptr && runtimeFolder[0] == '/') {
     return std::string(runtimeFolder) + "/pelmorand";
   }
-  // /tmp is shared by every user: one folder there for all would be anybody's to take first,
-  // and with it the rule of every other user.
-  return "/tmp/pelmorand-" + std::to_string(geteuid());
+  // Not /tmp: a folder there is anybody's to create first, and with it the lock, so that two
+  // runs would go on at once.
+  if (home != nullptr && home[0] == '/') {
+    return std::string(home) + "/.local/state/pelmorand";
+  }
+  SetLastError(error_code::kPathNotFound);
+  return std::nullopt;
 }
 
 std::optional<std::string> InstanceLockPath(const std::string& folder, std::u16string_view name) {
@@ -41,7 +59,7 @@ std::optional<std::string> InstanceLockPath(const std::string& folder, std::u16s
 }
 
 bool PrepareInstanceLockFolder(const std::string& folder) {
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+  if (!MakeFolder(folder)) {
     return FailWithErrno(errno);
   }
   struct stat status {};

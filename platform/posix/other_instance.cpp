@@ -71,8 +71,9 @@ std::optional<pid_t> ParseLockHolder(std::string_view content) {
 }
 
 std::optional<pid_t> FindOtherInstance(std::u16string_view name) {
-  const std::optional<std::string> path =
-      InstanceLockPath(InstanceLockFolder(std::getenv("XDG_RUNTIME_DIR")), name);
+  const std::optional<std::string> folder =
+      InstanceLockFolder(std::getenv("XDG_RUNTIME_DIR"), std::getenv("HOME"));
+  const std::optional<std::string> path = folder ? InstanceLockPath(*folder, name) : std::nullopt;
   if (!path) {
     return std::nullopt;
   }

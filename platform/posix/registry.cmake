@@ -10,7 +10,8 @@ target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/registry_shared_hive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry_subkeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry_value_at_index.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/registry_values.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/registry_values.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registry_wait_budget.cpp)
 # Linked in where the static library is at hand: the updater starts anew for every update, and
 # loading SQLite as a shared library (mapping it, resolving its symbols, relocating it) is a good
 # part of that start.

@@ -94,7 +94,7 @@ class Statement {
 };
 
 // A write transaction: BEGIN IMMEDIATE takes the write lock up front, so a writer waits for
-// other writers (the busy timeout) instead of failing half-way. Rolled back unless committed.
+// other writers (within the wait budget) instead of failing half-way. Rolled back unless committed.
 class WriteTransaction {
  public:
   explicit WriteTransaction(const Hive& hive);

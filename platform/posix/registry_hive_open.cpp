@@ -8,13 +8,10 @@
 
 #include "platform/error.h"
 #include "platform/posix/registry_database.h"
+#include "platform/posix/registry_wait_budget.h"
 
 namespace platform::registry_database {
 namespace {
-
-// Long enough for another process's write (a single row) to finish, short enough that
-// a hive held by a stuck process is reported rather than waited on forever.
-constexpr int kBusyTimeoutMilliseconds = 10000;
 
 // A hive whose user_version is still 0 has no schema yet. Names are blobs of UTF-16 units (see
 // registry_names.h); ids in registry_values grow, so ordering by id is creation order, and an
@@ -134,7 +131,7 @@ uint32_t OpenHive(const std::string& path, std::unique_ptr<Hive>* hive) {
     return ResultFromSqlite(result);
   }
   sqlite3_extended_result_codes(connection, 1);
-  sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
+  sqlite3_busy_handler(connection, WaitWithinBudget, nullptr);
   // In WAL mode, synchronous NORMAL keeps every committed write through a crash or kill of the
   // process and never corrupts the hive; a power cut may lose the last writes, as the lazy
   // flushing of the Windows registry may. FULL would add a disk flush to every write.

@@ -277,12 +277,53 @@ TEST_F(SingleInstance, LockFolderOfAnotherUserIsRefused) {
   EXPECT_EQ(LastError(), error_code::kAccessDenied);
 }
 
-TEST(InstanceLockFolder, IsTheUsersOwnUnderTmpWithoutAnAbsoluteRuntimeFolder) {
-  const std::string own = "/tmp/pelmorand-" + std::to_string(geteuid());
-  EXPECT_EQ(InstanceLockFolder(nullptr), own);
-  EXPECT_EQ(InstanceLockFolder(""), own);
-  EXPECT_EQ(InstanceLockFolder("run/user/1000"), own);
-  EXPECT_EQ(InstanceLockFolder("/run/user/1000"), "/run/user/1000/pelmorand");
+TEST(InstanceLockFolder, IsTheRuntimeFolderElseUnderTheHomeNeverTmp) {
+  struct FolderCase {
+    const char* runtime;
+    const char* home;
+    std::optional<std::string> folder;
+  };
+  const FolderCase cases[] = {
+      {"/run/user/1000", "/home/a", "/run/user/1000/pelmorand"},
+      {"/run/user/1000", nullptr, "/run/user/1000/pelmorand"},
+      {nullptr, "/home/a", "/home/a/.local/state/pelmorand"},
+      {"", "/home/a", "/home/a/.local/state/pelmorand"},
+      {"run/user/1000", "/home/a", "/home/a/.local/state/pelmorand"},
+      {nullptr, nullptr, std::nullopt},
+      {nullptr, "home/a", std::nullopt},
+  };
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.runtime ? c.runtime : "(unset)") << " " << (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(InstanceLockFolder(c.runtime, c.home), c.folder);
+  }
+}
+
+// Without a runtime folder the lock goes under the home, whose missing folders are made
+// private; a folder someone else made in /tmp first changes nothing.
+TEST_F(SingleInstance, WithoutARuntimeFolderTheNameIsTakenUnderTheHome) {
+  ScratchFolder home;
+  const char* const oldHome = std::getenv("HOME");
+  const std::optional<std::string> keptHome =
+      oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
+  setenv("HOME", home.path().c_str(), 1);
+  unsetenv("XDG_RUNTIME_DIR");
+
+  EXPECT_NE(CreateNamedMutex(u"held-under-home"), nullptr);
+  EXPECT_EQ(LastError(), error_code::kSuccess);
+  const std::string state = home.PathOf(".local/state");
+  struct stat folder {};
+  ASSERT_EQ(stat((state + "/pelmorand").c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(state.c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  EXPECT_EQ(ReadFile(state + "/pelmorand/held-under-home.lock"), std::to_string(getpid()) + "\n");
+
+  if (keptHome) {
+    setenv("HOME", keptHome->c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
 }
 
 TEST_F(SingleInstance, NamesThatCannotBeFileNamesAreInvalid) {

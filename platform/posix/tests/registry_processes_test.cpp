@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 
@@ -167,6 +168,36 @@ TEST_F(TemporaryHiveTest, CreatingAKeyThatExistsNeedsNoWriteLock) {
   ASSERT_TRUE(KillHoldingChild(writer));
   ASSERT_TRUE(writer.succeeded);
   EXPECT_EQ(created, 0);
+}
+
+// A hive that a stuck process holds costs the run one wait, not one for every call: after
+// the first write gives up, the others fail at once with the same answer.
+TEST_F(TemporaryHiveTest, AHeldHiveIsWaitedForOnceNotAtEveryCall) {
+  ScopedKey key;
+  ASSERT_EQ(RegistryCreateKey(RegistryRoot::kLocalMachine, u"Pelmorand", key.out()), 0);
+  registry_database::ReleaseSharedHive();
+  const std::string hive_path = hive_path_;
+  const HoldingChild writer = StartHoldingChild([&hive_path] {
+    sqlite3* connection = nullptr;
+    return sqlite3_open_v2(hive_path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  });
+  ASSERT_TRUE(writer.succeeded);
+
+  const uint32_t value = 2;
+  const auto set = [&key, &value](const char16_t* name) {
+    return RegistrySetValue(key.get(), name, registry_type::kDword,
+                            reinterpret_cast<const uint8_t*>(&value), sizeof value);
+  };
+  EXPECT_EQ(set(u"first"), static_cast<int32_t>(error_code::kSharingViolation));
+  for (const char16_t* name : {u"second", u"third", u"fourth"}) {
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(set(name), static_cast<int32_t>(error_code::kSharingViolation));
+    // Each of these waited the whole ten seconds again before.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  }
+  ASSERT_TRUE(KillHoldingChild(writer));
 }
 
 }  // namespace

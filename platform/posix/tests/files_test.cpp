@@ -67,6 +67,13 @@ TEST(ProgramFileName, NamesTheRunningExecutable) {
   struct stat running {};
   ASSERT_EQ(stat(path->c_str(), &named), 0);
   ASSERT_EQ(stat("/proc/self/exe", &running), 0);
+  // qemu-user, which runs the aarch64 build's tests, answers the link's text with this program
+  // but leaves stat() to the kernel, for which the running file is the emulator.
+  struct stat linked {};
+  ASSERT_EQ(stat(std::filesystem::read_symlink("/proc/self/exe").c_str(), &linked), 0);
+  if (linked.st_dev != running.st_dev || linked.st_ino != running.st_ino) {
+    GTEST_SKIP() << "run by a user-mode emulator: the kernel's /proc/self/exe is the emulator";
+  }
   EXPECT_EQ(named.st_dev, running.st_dev);
   EXPECT_EQ(named.st_ino, running.st_ino);
 }
@@ -235,10 +242,14 @@ TEST_F(Files, EachReaderKeepsItsOwnPlaceAndANewOneStartsAfresh) {
   const FileHandle again = OpenFileForReading(folder.WidePathOf("second").c_str());
   ASSERT_NE(again, kInvalidFileHandle);
   EXPECT_EQ(again, one);
-  std::string fromAgain(second.size(), '\0');
+  // Room for all that is asked for, past the file's end too: the system may check the whole
+  // room before it reads (qemu-user does, and fails the read when the room runs into memory
+  // the program does not have).
+  std::string fromAgain(10 + 200000, '\0');
   EXPECT_TRUE(ReadFromFile(again, fromAgain.data(), 10, &count));
   EXPECT_TRUE(ReadFromFile(again, fromAgain.data() + 10, 200000, &count));
   EXPECT_EQ(count, second.size() - 10);
+  fromAgain.resize(second.size());
   EXPECT_TRUE(fromAgain == second);
   CloseFile(again);
   CloseFile(other);

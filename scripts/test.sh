@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds and tests the targets: x86-64 Linux with AddressSanitizer and
-# UndefinedBehaviorSanitizer; aarch64 Linux, cross-built, its suite under qemu-user; then the
-# Win32 program for x86-64, its suite under Wine.
+# Builds and tests the four targets: x86-64 Linux with AddressSanitizer and
+# UndefinedBehaviorSanitizer; aarch64 Linux, cross-built, its suite under qemu-user; the Win32
+# program for x86-64, its suite under Wine; and for i686, whose suite runs under Wine's 32-bit
+# side where the machine can run 32-bit x86 code at all.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-dependencies.sh
@@ -17,9 +18,23 @@ cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 cmake --build build-aarch64 -j "$jobs"
 sh cmake/run-with-aarch64-binfmt.sh ctest --test-dir build-aarch64 --output-on-failure -j "$jobs"
 
+# Making a Wine prefix takes about a minute, so the two Windows suites share one.
+wine_prefix=$(pwd)/build-win32/wine-prefix
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build-win32 -j "$jobs"
 # A Wine process now and then fails to start on a busy machine, before the test's own code runs
 # (no output at all); a test that fails again on its second run is a real failure.
 ctest --test-dir build-win32 --output-on-failure -j "$jobs" --repeat until-pass:2
+
+# i686 in the Release build (-O3), with warnings as errors as everywhere.
+cmake -S . -B build-win32-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DPELMORAND_WARNINGS_AS_ERRORS=ON \
+  -DPELMORAND_WINE_PREFIX="$wine_prefix" >/dev/null
+cmake --build build-win32-i686 -j "$jobs"
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  ctest --test-dir build-win32-i686 --output-on-failure -j "$jobs" --repeat until-pass:2
+else
+  echo "i686: built and not run: this machine does not run 32-bit x86 programs" \
+    "(the kernel refuses Wine's 32-bit loader, /usr/lib/wine/wine)"
+fi

@@ -79,13 +79,20 @@ std::vector<std::string> HandleLedger::Faults() {
 
 // The service's functions under their linker names: "__wrap_" is what the exchange's calls
 // reach, "__real_" the service itself. The names are the Itanium C++ ABI's, which both GCC
-// targets use; they differ only in uintptr_t, unsigned long on Linux ("m") and unsigned long long
-// on Win64 ("y"). CMake passes the matching names to the linker.
-#ifdef _WIN64
+// targets use; they differ only in uintptr_t, unsigned int on 32-bit targets ("j"), unsigned long
+// long on Win64 ("y") and unsigned long on 64-bit Linux ("m"). CMake passes the matching names to
+// the linker. An asm label is taken as written, without the "_" that 32-bit Windows puts before
+// every name the compiler emits (__USER_LABEL_PREFIX__), so the label carries it itself.
+#if UINTPTR_MAX == UINT32_MAX
+#define PELMORAND_UINTPTR_CODE "j"
+#elif defined(_WIN64)
 #define PELMORAND_UINTPTR_CODE "y"
 #else
 #define PELMORAND_UINTPTR_CODE "m"
 #endif
+#define PELMORAND_TEXT_OF(token) #token
+#define PELMORAND_TEXT(token) PELMORAND_TEXT_OF(token)
+#define PELMORAND_LABEL_PREFIX PELMORAND_TEXT(__USER_LABEL_PREFIX__)
 #define PELMORAND_OPEN_SESSION "_ZN8platform19OpenInternetSessionEPKDsjS1_S1_j"
 #define PELMORAND_CONNECT \
   "_ZN8platform15ConnectToServerEPNS_14InternetObjectEPKDstS3_S3_jj" PELMORAND_UINTPTR_CODE
@@ -98,24 +105,28 @@ namespace pelmorand::test {
 using platform::InternetHandle;
 
 InternetHandle RealOpenSession(const char16_t*, uint32_t, const char16_t*, const char16_t*,
-                               uint32_t) asm("__real_" PELMORAND_OPEN_SESSION);
+                               uint32_t) asm(PELMORAND_LABEL_PREFIX
+                                             "__real_" PELMORAND_OPEN_SESSION);
 InternetHandle RealConnect(InternetHandle, const char16_t*, uint16_t, const char16_t*,
                            const char16_t*, uint32_t, uint32_t,
-                           uintptr_t) asm("__real_" PELMORAND_CONNECT);
+                           uintptr_t) asm(PELMORAND_LABEL_PREFIX "__real_" PELMORAND_CONNECT);
 InternetHandle RealOpenRequest(InternetHandle, const char16_t*, const char16_t*, const char16_t*,
                                const char16_t*, const char16_t* const*, uint32_t,
-                               uintptr_t) asm("__real_" PELMORAND_OPEN_REQUEST);
-bool RealClose(InternetHandle) asm("__real_" PELMORAND_CLOSE);
+                               uintptr_t) asm(PELMORAND_LABEL_PREFIX
+                                              "__real_" PELMORAND_OPEN_REQUEST);
+bool RealClose(InternetHandle) asm(PELMORAND_LABEL_PREFIX "__real_" PELMORAND_CLOSE);
 
 InternetHandle LedgerOpenSession(const char16_t*, uint32_t, const char16_t*, const char16_t*,
-                                 uint32_t) asm("__wrap_" PELMORAND_OPEN_SESSION);
+                                 uint32_t) asm(PELMORAND_LABEL_PREFIX
+                                               "__wrap_" PELMORAND_OPEN_SESSION);
 InternetHandle LedgerConnect(InternetHandle, const char16_t*, uint16_t, const char16_t*,
                              const char16_t*, uint32_t, uint32_t,
-                             uintptr_t) asm("__wrap_" PELMORAND_CONNECT);
+                             uintptr_t) asm(PELMORAND_LABEL_PREFIX "__wrap_" PELMORAND_CONNECT);
 InternetHandle LedgerOpenRequest(InternetHandle, const char16_t*, const char16_t*, const char16_t*,
                                  const char16_t*, const char16_t* const*, uint32_t,
-                                 uintptr_t) asm("__wrap_" PELMORAND_OPEN_REQUEST);
-bool LedgerClose(InternetHandle) asm("__wrap_" PELMORAND_CLOSE);
+                                 uintptr_t) asm(PELMORAND_LABEL_PREFIX
+                                                "__wrap_" PELMORAND_OPEN_REQUEST);
+bool LedgerClose(InternetHandle) asm(PELMORAND_LABEL_PREFIX "__wrap_" PELMORAND_CLOSE);
 
 InternetHandle LedgerOpenSession(const char16_t* agent, uint32_t accessType,
                                  const char16_t* proxyName, const char16_t* proxyBypass,

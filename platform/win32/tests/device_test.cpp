@@ -24,9 +24,10 @@ TEST(Device, VersionIsNoOlderThanTheOneOldProgramsAreTold) {
             Numbers(told.dwMajorVersion, told.dwMinorVersion));
 }
 
+// A 32-bit program is told of the x86 processor it runs as, on 64-bit Windows too.
 TEST(Device, ProcessorTypeIsTheOneOfThisMachine) {
-  static_assert(sizeof(void*) == 8, "the tests are built for x86-64");
-  EXPECT_EQ(QueryProcessorType(), 8664u);
+  constexpr uint32_t kProcessorOfThisBuild = sizeof(void*) == 8 ? 8664u : 586u;
+  EXPECT_EQ(QueryProcessorType(), kProcessorOfThisBuild);
 }
 
 // Only the device platform has an OEM text; elsewhere the query fails and says why.

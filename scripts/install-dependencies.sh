@@ -1,11 +1,11 @@
 #!/bin/sh
 # Installs, as root on Debian 12, the packages the build, the tests and the demo need; does
 # nothing when they are all present. The MinGW-w64 compilers, GoogleTest's sources and Wine are
-# for the Win32 builds and their tests (wine32 from the i386 architecture for the i686 build).
-# The aarch64 cross compiler, the arm64 multiarch libraries and qemu-user are for the aarch64
-# build and its suite. Xvfb, xdotool and ImageMagick for windows shown, driven and pictured on a
-# virtual screen; GTK 3, Xlib, AT-SPI and D-Bus for the desktop message boxes and the tests that
-# read them; man for the check of the installed man pages.
+# for the Win32 builds and their tests (wine32 from the i386 architecture for the i686 build);
+# wixl builds the per-user MSI. The aarch64 cross compiler, the arm64 multiarch libraries and
+# qemu-user are for the aarch64 build and its suite. Xvfb, xdotool and ImageMagick for windows
+# shown, driven and pictured on a virtual screen; GTK 3, Xlib, AT-SPI and D-Bus for the desktop
+# message boxes and the tests that read them; man for the check of the installed man pages.
 # libcurl is the GnuTLS build: the updater speaks plain HTTP, and the OpenSSL build would load
 # and initialise OpenSSL's TLS library at every start for nothing.
 set -eu
@@ -15,7 +15,7 @@ packages="cmake make g++ pkg-config git ca-certificates \
   clang libclang-rt-14-dev curl time procps hyperfine \
   g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xdotool imagemagick \
   libgtk-3-0 libx11-dev at-spi2-core dbus python3-pyatspi man-db \
-  g++-mingw-w64-i686-posix wine32:i386 \
+  g++-mingw-w64-i686-posix wine32:i386 wixl \
   g++-aarch64-linux-gnu qemu-user libstdc++6:arm64 libsqlite3-dev:arm64 \
   libcurl4-gnutls-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libcpp-httplib-dev:arm64"
 missing=""

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds and tests the four targets: x86-64 Linux with AddressSanitizer and
 # UndefinedBehaviorSanitizer; aarch64 Linux, cross-built, its suite under qemu-user; the Win32
-# program for x86-64, its suite under Wine; and for i686, whose suite runs under Wine's 32-bit
-# side where the machine can run 32-bit x86 code at all.
+# program for x86-64, its suite and its per-user MSI under Wine; and for i686, whose suite runs
+# under Wine's 32-bit side where the machine can run 32-bit x86 code at all.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-dependencies.sh
@@ -18,7 +18,7 @@ cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 cmake --build build-aarch64 -j "$jobs"
 sh cmake/run-with-aarch64-binfmt.sh ctest --test-dir build-aarch64 --output-on-failure -j "$jobs"
 
-# Making a Wine prefix takes about a minute, so the two Windows suites share one.
+# Making a Wine prefix takes about a minute, so the Windows suites and the MSI test share one.
 wine_prefix=$(pwd)/build-win32/wine-prefix
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
@@ -26,6 +26,7 @@ cmake --build build-win32 -j "$jobs"
 # A Wine process now and then fails to start on a busy machine, before the test's own code runs
 # (no output at all); a test that fails again on its second run is a real failure.
 ctest --test-dir build-win32 --output-on-failure -j "$jobs" --repeat until-pass:2
+sh tests/install/msi_test.sh build-win32 "$wine_prefix" build/bin/pelmorand-reference-server
 
 # i686 in the Release build (-O3), with warnings as errors as everywhere.
 cmake -S . -B build-win32-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/error.h"
+#include "platform/posix/internet_cookies.h"
 #include "platform/posix/internet_errors.h"
 #include "platform/posix/internet_text.h"
 
@@ -89,6 +90,7 @@ bool HttpTransfer::Configure(const RequestPlan& plan) {
   set(CURLOPT_WRITEDATA, this);
   set(CURLOPT_PREREQFUNCTION, &HttpTransfer::OnConnected);
   set(CURLOPT_PREREQDATA, this);
+  ok = ok && AttachCookieStore(easy_);
   if (!requestBody_.empty() || plan.verb == "POST") {
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
     set(CURLOPT_POSTFIELDS, requestBody_.data());

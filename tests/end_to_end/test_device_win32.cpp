@@ -1,4 +1,7 @@
 #include <windows.h>
+#include <wininet.h>
+
+#include <vector>
 
 #include "tests/end_to_end/test_device.h"
 #include "tests/support/test_registry.h"
@@ -14,10 +17,44 @@ std::filesystem::path BuildProgram(const wchar_t* name) {
   return std::filesystem::path(path).parent_path() / name;
 }
 
+// WinINet keeps lasting cookies for the user, whatever program or device set them, and every
+// loopback server is the same host to it: each device starts without any and leaves none.
+// Windows names the container "cookie:", Wine "Cookie:".
+void ForgetLastingCookies() {
+  for (const wchar_t* container : {L"cookie:", L"Cookie:"}) {
+    for (;;) {
+      DWORD size = 0;
+      FindFirstUrlCacheEntryW(container, nullptr, &size);
+      if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+        break;
+      }
+      std::vector<char> room(size);
+      auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(room.data());
+      const HANDLE search = FindFirstUrlCacheEntryW(container, entry, &size);
+      if (search == nullptr) {
+        break;
+      }
+      const bool deleted = DeleteUrlCacheEntryW(entry->lpszSourceUrlName);
+      FindCloseUrlCache(search);
+      if (!deleted) {
+        break;
+      }
+    }
+  }
+}
+
+struct CookiesForgotten {
+  CookiesForgotten() { ForgetLastingCookies(); }
+  ~CookiesForgotten() { ForgetLastingCookies(); }
+  CookiesForgotten(const CookiesForgotten&) = delete;
+  CookiesForgotten& operator=(const CookiesForgotten&) = delete;
+};
+
 }  // namespace
 
 struct TestDevice::Place {
   TestRegistry programKeysEmptied;
+  CookiesForgotten cookiesForgotten;
 };
 
 TestDevice::TestDevice()

@@ -3,22 +3,28 @@
 #include <algorithm>
 #include <string_view>
 
+#include "exchange/header_field.h"
+
 namespace pelmorand {
 namespace {
 
-constexpr std::u16string_view kSessionIdentifierMarker = u"sessionId:";
-constexpr std::u16string_view kServerCodeMarker = u"ServerMSG:";
+// The field names, found at the start of a line in any case (proxies and some servers re-case
+// them). Whitespace after the colon is not skipped here: the value rules count from the colon,
+// dropping the one character after it, which servers send as the single space of
+// "Name: value". So "sessionId:  a." gives " a" and "sessionId:xa." gives "a", as they always
+// have; only where the field may stand, and the case of its name, are HTTP's.
+constexpr std::u16string_view kSessionIdentifierName = u"sessionId";
+constexpr std::u16string_view kServerCodeName = u"ServerMSG";
 constexpr uint32_t kServerCodeLength = 4;
 
 }  // namespace
 
 SessionIdentifierField ReadSessionIdentifier(const StringValue& rawHeaders) {
   const std::u16string_view headers = rawHeaders.View();
-  const size_t marker = headers.find(kSessionIdentifierMarker);
-  if (marker == std::u16string_view::npos) {
+  const size_t start = FindFieldValue(headers, kSessionIdentifierName);
+  if (start == std::u16string_view::npos) {
     return {};
   }
-  const size_t start = marker + kSessionIdentifierMarker.size();
   const size_t dot = headers.find(u'.', start);
   const size_t lineEnd = headers.find_first_of(u"\r\n", start);
   SessionIdentifierField field;
@@ -34,11 +40,10 @@ SessionIdentifierField ReadSessionIdentifier(const StringValue& rawHeaders) {
 
 StringValue ReadServerCode(const StringValue& rawHeaders) {
   const std::u16string_view headers = rawHeaders.View();
-  const size_t marker = headers.find(kServerCodeMarker);
-  if (marker == std::u16string_view::npos) {
+  const size_t start = FindFieldValue(headers, kServerCodeName);
+  if (start == std::u16string_view::npos) {
     return {};
   }
-  const size_t start = marker + kServerCodeMarker.size();
   const size_t end = headers.find(u'C', start);
   if (end == std::u16string_view::npos || end <= start + 1) {
     return {};

@@ -1,5 +1,7 @@
 // The two fields the update server adds to its response headers: the session identifier
-// ("sessionId:") and the server code ("ServerMSG:"). Pure functions of the raw header text.
+// ("sessionId:") and the server code ("ServerMSG:"). Pure functions of the raw header text. Each
+// field counts only on a line of its own, where a header line begins, with its name in any case;
+// the same text inside another field's value is not the field.
 #pragma once
 
 #include "text/string_value.h"
@@ -7,8 +9,8 @@
 namespace pelmorand {
 
 struct SessionIdentifierField {
-  // False when the headers hold no "sessionId:" at all: the server said nothing about the
-  // session, so the stored identifier stays as it is.
+  // False when no line begins with "sessionId:": the server said nothing about the session, so
+  // the stored identifier stays as it is.
   bool present = false;
   StringValue identifier;
 };
@@ -19,7 +21,7 @@ struct SessionIdentifierField {
 SessionIdentifierField ReadSessionIdentifier(const StringValue& rawHeaders);
 
 // Up to four characters from the second after "ServerMSG:", ending before the first "C" after
-// the marker; empty when no "C" follows, and empty when the headers hold no "ServerMSG:".
+// the marker; empty when no "C" follows, and empty when no line begins with "ServerMSG:".
 StringValue ReadServerCode(const StringValue& rawHeaders);
 
 }  // namespace pelmorand

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "exchange/header_field.h"
 #include "platform/code_page.h"
 #include "platform/error.h"
 #include "platform/heap.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr uint32_t kStatusTextCharacters = 80;
 constexpr uint32_t kBodyReadSize = 256000;
-constexpr std::u16string_view kLocationMarker = u"Location: ";
+constexpr std::u16string_view kLocationName = u"Location";
 
 int32_t ParseDecimal(std::u16string_view text) {
   size_t position = 0;
@@ -32,18 +33,6 @@ int32_t ParseDecimal(std::u16string_view text) {
   }
   value = negative ? -value : std::min<int64_t>(value, std::numeric_limits<int32_t>::max());
   return static_cast<int32_t>(value);
-}
-
-// The first line that begins with `marker`: another header whose name merely ends in the
-// marker's text, such as "Content-Location: ", is not that line.
-size_t FindAtLineStart(std::u16string_view text, std::u16string_view marker) {
-  for (size_t found = text.find(marker); found != std::u16string_view::npos;
-       found = text.find(marker, found + 1)) {
-    if (found == 0 || text[found - 1] == u'\n') {
-      return found;
-    }
-  }
-  return std::u16string_view::npos;
 }
 
 }  // namespace
@@ -78,11 +67,15 @@ StringValue QueryRawHeaders(platform::InternetHandle request) {
 
 std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders) {
   const std::u16string_view headers = rawHeaders.View();
-  const size_t marker = FindAtLineStart(headers, kLocationMarker);
-  if (marker == std::u16string_view::npos) {
+  size_t start = FindFieldValue(headers, kLocationName);
+  if (start == std::u16string_view::npos) {
     return std::nullopt;
   }
-  const size_t start = marker + kLocationMarker.size();
+  // The whitespace HTTP allows before a field's value, however much there is (none included),
+  // belongs to the name's side; the value then runs to the end of the line, unchanged.
+  while (start < headers.size() && (headers[start] == u' ' || headers[start] == u'\t')) {
+    ++start;
+  }
   const size_t end = std::min(headers.find_first_of(u"\r\n", start), headers.size());
   return rawHeaders.Mid(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
 }

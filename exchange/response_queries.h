@@ -19,8 +19,8 @@ int32_t QueryStatusCode(platform::InternetHandle request);
 // Status line first, every line ended by CR LF; empty when they cannot be read.
 StringValue QueryRawHeaders(platform::InternetHandle request);
 
-// The rest of the first line that begins with "Location: " (exact case), without its line end;
-// nothing when no line begins so.
+// The rest of the first line that begins with "Location:" (the name in any case), after the
+// spaces and tabs that follow the colon and without its line end; nothing when no line begins so.
 std::optional<StringValue> FindRedirectLocation(const StringValue& rawHeaders);
 
 // Takes the body's text piece by piece, in the order it arrives.

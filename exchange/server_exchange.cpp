@@ -6,6 +6,7 @@
 
 #include "exchange/code_page_text.h"
 #include "exchange/internet_handle_owner.h"
+#include "exchange/redirect_target.h"
 #include "exchange/request_header_block.h"
 #include "exchange/response_interpretation.h"
 #include "exchange/response_queries.h"
@@ -58,7 +59,7 @@ class Exchange {
     if (!Connect(host)) {
       return Fail(text_id::kErrorWithServerUrl);
     }
-    if (!OpenRequest()) {
+    if (!OpenRequest(path_)) {
       return Fail(text_id::kErrorOpeningRequest);
     }
     if (!Send()) {
@@ -74,12 +75,17 @@ class Exchange {
       if (!location) {
         return Fail(text_id::kRedirectionWithoutLocation);
       }
+      const std::optional<RedirectTarget> target = ResolveRedirect(location->View(), host);
       request_.Close();
       connection_.Close();
-      if (!Connect(TextOf(*location))) {
+      if (!target) {
+        platform::SetLastError(platform::error_code::kInternetInvalidUrl);
         return Fail(text_id::kErrorWithRedirectedUrl);
       }
-      if (!OpenRequest()) {
+      if (!Connect(target->host.c_str())) {
+        return Fail(text_id::kErrorWithRedirectedUrl);
+      }
+      if (!OpenRequest(target->path ? target->path->c_str() : path_)) {
         return Fail(text_id::kErrorOpeningRequest);
       }
       if (!Send()) {
@@ -113,12 +119,12 @@ class Exchange {
     return static_cast<bool>(connection_);
   }
 
-  bool OpenRequest() {
-    if (path_ == nullptr) {
+  bool OpenRequest(const char16_t* path) {
+    if (path == nullptr) {
       platform::SetLastError(platform::error_code::kInternetInvalidUrl);
       return false;
     }
-    request_.Reset(platform::OpenHttpRequest(connection_.Get(), kVerb, path_, kVersion, nullptr,
+    request_.Reset(platform::OpenHttpRequest(connection_.Get(), kVerb, path, kVersion, nullptr,
                                              kAcceptTypes, kRequestFlags, 0));
     return static_cast<bool>(request_);
   }

@@ -1,14 +1,16 @@
 // The response headers as the server sends them, through everything the exchange decides from
 // them before it touches the registry: the session identifier, the server code, the verdict,
-// whether the identifier would be stored, and a redirect's location.
+// whether the identifier would be stored, a redirect's location and where it leads.
 //
 // Input: one byte choosing the status, the stored identifier (a text), then the header bytes.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "exchange/redirect_target.h"
 #include "exchange/response_fields.h"
 #include "exchange/response_interpretation.h"
 #include "exchange/response_queries.h"
@@ -38,33 +40,54 @@ bool HasLineEnd(std::u16string_view text) {
   return text.find_first_of(u"\r\n") != std::u16string_view::npos;
 }
 
+char16_t AsciiLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+// Where the value of the first line that begins with `name` and a colon (the name in any case)
+// starts: just after the colon.
+size_t FieldValueStart(std::u16string_view headers, std::u16string_view name) {
+  std::u16string lower(headers);
+  for (char16_t& c : lower) {
+    c = AsciiLower(c);
+  }
+  std::u16string marker;
+  for (char16_t c : name) {
+    marker += AsciiLower(c);
+  }
+  marker += u':';
+  if (std::u16string_view(lower).starts_with(marker)) {
+    return marker.size();
+  }
+  const size_t found = lower.find(u"\n" + marker);
+  return found == std::u16string::npos ? found : found + 1 + marker.size();
+}
+
 void CheckSessionIdentifier(std::u16string_view headers,
                             const pelmorand::SessionIdentifierField& field) {
-  constexpr std::u16string_view kMarker = u"sessionId:";
-  const size_t marker = headers.find(kMarker);
-  Check(field.present == (marker != std::u16string_view::npos),
-        "the identifier field is present exactly when the marker is");
+  const size_t valueStart = FieldValueStart(headers, u"sessionId");
+  Check(field.present == (valueStart != std::u16string_view::npos),
+        "the identifier field is present exactly when a line begins with its name");
   const std::u16string_view identifier = field.identifier.View();
   Check(identifier.find(u'.') == std::u16string_view::npos, "an identifier holds no '.'");
   Check(!HasLineEnd(identifier), "an identifier stays on the marker's line");
   if (!identifier.empty()) {
-    const size_t start = marker + kMarker.size() + 1;
+    const size_t start = valueStart + 1;
     Check(headers.substr(start, identifier.size()) == identifier,
-          "the identifier starts one character after the marker");
+          "the identifier starts one character after the colon");
     Check(headers.substr(start + identifier.size(), 1) == u".", "the identifier ends at a '.'");
   }
 }
 
 void CheckServerCode(std::u16string_view headers, const StringValue& serverCode) {
-  constexpr std::u16string_view kMarker = u"ServerMSG:";
   const std::u16string_view code = serverCode.View();
   Check(code.size() <= 4, "a server code has at most four characters");
   Check(code.find(u'C') == std::u16string_view::npos, "a server code ends before a 'C'");
   if (!code.empty()) {
-    const size_t marker = headers.find(kMarker);
-    Check(marker != std::u16string_view::npos, "a code comes from a marker");
-    Check(headers.substr(marker + kMarker.size() + 1, code.size()) == code,
-          "the code starts one character after the marker");
+    const size_t valueStart = FieldValueStart(headers, u"ServerMSG");
+    Check(valueStart != std::u16string_view::npos, "a code comes from a line with its name");
+    Check(headers.substr(valueStart + 1, code.size()) == code,
+          "the code starts one character after the colon");
   }
 }
 
@@ -82,27 +105,33 @@ void CheckVerdict(int32_t status, const StringValue& serverCode,
   }
 }
 
-// Where the first line that begins with `marker` begins.
-size_t FindLineStartingWith(std::u16string_view headers, std::u16string_view marker) {
-  if (headers.starts_with(marker)) {
-    return 0;
-  }
-  std::u16string lineStart(u"\n");
-  lineStart.append(marker);
-  const size_t found = headers.find(lineStart);
-  return found == std::u16string_view::npos ? found : found + 1;
-}
-
 void CheckRedirectLocation(std::u16string_view headers,
                            const std::optional<StringValue>& location) {
-  constexpr std::u16string_view kMarker = u"Location: ";
-  const size_t marker = FindLineStartingWith(headers, kMarker);
-  Check(location.has_value() == (marker != std::u16string_view::npos),
-        "a location is found exactly when a line begins with the marker");
-  if (location) {
-    Check(!HasLineEnd(location->View()), "a location stays on its line");
-    Check(headers.substr(marker + kMarker.size(), location->Length()) == location->View(),
-          "the location follows the marker");
+  size_t start = FieldValueStart(headers, u"Location");
+  Check(location.has_value() == (start != std::u16string_view::npos),
+        "a location is found exactly when a line begins with the field's name");
+  if (!location) {
+    return;
+  }
+  const std::u16string_view value = location->View();
+  Check(!HasLineEnd(value), "a location stays on its line");
+  start = std::min(headers.find_first_not_of(u" \t", start), headers.size());
+  Check(headers.substr(start, value.size()) == value, "the location follows the whitespace");
+  Check(!value.starts_with(u' ') && !value.starts_with(u'\t'), "no whitespace starts a location");
+
+  const std::optional<pelmorand::RedirectTarget> target =
+      pelmorand::ResolveRedirect(value, u"configured.example");
+  if (target) {
+    Check(!target->host.empty() && target->host.size() <= pelmorand::kLongestServerHost,
+          "a redirect's host is within the configured host's limit");
+    Check(!target->path || (target->path->starts_with(u'/') &&
+                            target->path->size() <= pelmorand::kLongestServerPath),
+          "a redirect's path is a path within the configured path's limit");
+    Check(target->path ? target->host.find_first_of(u"@/?#") == std::u16string::npos
+                       : target->host == value,
+          "a URL's host holds no user, path, query or fragment; a bare name goes on unchanged");
+    Check(value.find_first_of(u"?#") == std::u16string_view::npos,
+          "a location with a query or fragment is not followed");
   }
 }
 

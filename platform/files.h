@@ -26,10 +26,21 @@ uint32_t ProgramFileName(char16_t* buffer, uint32_t capacity);
 // kAccessDenied. The handle reads through a buffer of its own, so small reads are cheap.
 FileHandle OpenFileForReading(const char16_t* path);
 
-// Creates a new file for writing, never through an existing name: fails with kFileExists when
-// anything already has that name, a file, a folder, a link (even one that leads nowhere) or a
-// FIFO. The file's mode is 0644 at most; others may read it meanwhile.
-FileHandle CreateFileForWriting(const char16_t* path);
+// True when `path` names a file that the running user may not write: Linux, one without write
+// permission for that user (root may write any file), an immutable one or one on a read-only
+// file system; Windows, one with the read-only attribute. False when nothing has the name.
+bool IsReadOnlyFile(const char16_t* path);
+
+// Opens a new, empty file for writing that is to take the place of `path` once it is whole. It is
+// the caller's own: no name that already exists is written through, and no reader finds it in
+// place of `path` before CommitReplacementFile. Linux gives it no name at all where the file
+// system allows (O_TMPFILE); elsewhere, and on Windows, its name is `path` followed by ".tmp."
+// and marks of the process. Nothing of it outlives the process unless the process is killed
+// (kill -9) while it has a name on Linux: closed uncommitted, or the process ended by a signal
+// that ends it by default, the file goes. Its mode is 0644 at most; others may read it
+// meanwhile. A write past the process's file size limit fails with kDiskFull (Linux ignores
+// SIGXFSZ from the first replacement on).
+FileHandle CreateReplacementFile(const char16_t* path);
 
 // Reads up to `count` bytes; true with *bytesRead 0 at the end of the file. One thread at a
 // time reads a handle.
@@ -41,12 +52,19 @@ bool WriteToFile(FileHandle file, const void* data, uint32_t count, uint32_t* by
 // Makes the file's content durable before it is relied on (renamed over another, say).
 bool FlushFileToDisk(FileHandle file);
 
+// A replacement file that was not committed goes with its handle.
 bool CloseFile(FileHandle file);
 
-// Puts `from` in the place of `to` in one step: a reader sees the old file or the new one.
-bool ReplaceFileAtomically(const char16_t* from, const char16_t* to);
+// Puts the replacement file in the place of `path` in one step: a reader sees the old file or
+// the new one, and the new name is on disk when the call returns true (flush the content with
+// FlushFileToDisk first). The handle is closed whatever the outcome; on failure `path` is as it
+// was and nothing of the replacement is left. A process killed (kill -9) inside the call may
+// leave the replacement under a name that RemoveLeftoverReplacements removes.
+bool CommitReplacementFile(FileHandle file, const char16_t* path);
 
-// Removes the name; a link is removed itself, never what it leads to.
-bool RemoveFile(const char16_t* path);
+// Removes what replacements of `path` processes that are gone left behind: every name that
+// begins with `path` followed by ".tmp", except one that a living process still writes or
+// commits, and a folder. A link there is removed itself, never what it leads to.
+void RemoveLeftoverReplacements(const char16_t* path);
 
 }  // namespace platform

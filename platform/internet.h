@@ -41,7 +41,8 @@ InternetHandle OpenHttpRequest(InternetHandle connection, const char16_t* verb,
 bool AddHttpRequestHeaders(InternetHandle request, const char16_t* headers, int32_t length,
                            uint32_t modifiers);
 
-// Sends the request with `optional` as its body and waits for the response's headers.
+// Sends the request with `optional` as its body and waits for the response's headers. A peer that
+// is silent too long, or trickles below the progress floor, fails it with kInternetTimeout.
 bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t headersLength,
                      const void* optional, uint32_t optionalLength);
 
@@ -53,7 +54,9 @@ bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t h
 bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer, uint32_t* bufferLength,
                    uint32_t* index);
 
-// Reads up to `bytesToRead` bytes of the response body; true with *bytesRead 0 at its end.
+// Reads up to `bytesToRead` bytes of the response body, never past its Content-Length; true with
+// *bytesRead 0 at its end. A body cut short of its length fails with
+// kInternetConnectionAborted, a peer silent too long or trickling with kInternetTimeout.
 bool ReadHttpResponse(InternetHandle request, void* buffer, uint32_t bytesToRead,
                       uint32_t* bytesRead);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "state/program_files.h"
 #include "text/text_length.h"
@@ -49,15 +50,15 @@ size_t UnitsBeforeZero(std::u16string_view text) {
 DataFileWriter::DataFileWriter() : DataFileWriter(ProgramFolder()) {}
 
 DataFileWriter::DataFileWriter(const StringValue& folder)
-    : path_(ProgramFilePathIn(folder, kDataFile)),
-      temporary_(ProgramFilePathIn(folder, kDataFileTemporary)) {
-  failed_ = path_.Buffer() == nullptr || temporary_.Buffer() == nullptr;
+    : path_(ProgramFilePathIn(folder, kDataFile)) {
+  failed_ = path_.Buffer() == nullptr;
+  if (!failed_) {
+    platform::RemoveLeftoverReplacements(path_.Buffer());
+  }
 }
 
 DataFileWriter::~DataFileWriter() {
-  if (file_ != platform::kInvalidFileHandle) {
-    Abandon();
-  }
+  Abandon();
 }
 
 void DataFileWriter::Append(std::u16string_view text) {
@@ -76,42 +77,38 @@ void DataFileWriter::Append(std::u16string_view text) {
 }
 
 bool DataFileWriter::Commit() {
-  if (failed_ || !Open()) {
+  if (failed_ || !Open() || !platform::FlushFileToDisk(file_)) {
     Abandon();
     return false;
   }
-  const bool flushed = platform::FlushFileToDisk(file_);
-  const bool closed = platform::CloseFile(file_);
-  file_ = platform::kInvalidFileHandle;
-  if (flushed && closed && platform::ReplaceFileAtomically(temporary_.Buffer(), path_.Buffer())) {
+  const platform::FileHandle file = std::exchange(file_, platform::kInvalidFileHandle);
+  if (platform::CommitReplacementFile(file, path_.Buffer())) {
     ended_ = true;
     return true;
   }
   failed_ = true;
-  platform::RemoveFile(temporary_.Buffer());
   return false;
 }
 
-// Whatever has the temporary's name, a run's leftover or a link planted there, goes, and the
-// temporary is then created anew: never written through a name that was already there.
+// A read-only data file is refused before anything is written, so that no new file is made
+// for it.
 bool DataFileWriter::Open() {
   if (file_ != platform::kInvalidFileHandle) {
     return true;
   }
-  if (failed_) {
+  if (failed_ || platform::IsReadOnlyFile(path_.Buffer())) {
     return false;
   }
-  platform::RemoveFile(temporary_.Buffer());
-  file_ = platform::CreateFileForWriting(temporary_.Buffer());
+  file_ = platform::CreateReplacementFile(path_.Buffer());
   return file_ != platform::kInvalidFileHandle;
 }
 
+// Closed uncommitted, the new file goes.
 void DataFileWriter::Abandon() {
   failed_ = true;
   if (file_ != platform::kInvalidFileHandle) {
     platform::CloseFile(file_);
     file_ = platform::kInvalidFileHandle;
-    platform::RemoveFile(temporary_.Buffer());
   }
 }
 

@@ -9,19 +9,20 @@
 
 namespace pelmorand {
 
-// Written first, beside the data file, and renamed over it once whole and on disk.
-inline constexpr char16_t kDataFileTemporary[] = u"\\updc.dat.tmp";
-
 // A new data file, written as its text arrives, so that an answer of any size never has to be
 // held whole: UTF-16LE, no byte-order mark, no terminator, the text up to its first zero
 // character. Nothing is written before the first character; the data file itself changes only in
-// Commit(), and a reader sees the old file or the new one, never a part.
+// Commit(), and a reader sees the old file or the new one, never a part. The new file is this
+// writer's own until then, so that runs that overlap each leave the old file or one whole text.
+// A data file the user may not write (read-only) counts as one that cannot be created: it is
+// left alone, and nothing is written.
 class DataFileWriter {
  public:
-  // The data file in `folder`, the program's folder when none is given.
+  // The data file in `folder`, the program's folder when none is given. What earlier runs that
+  // were killed left of their new files goes now, whatever this run brings.
   DataFileWriter();
   explicit DataFileWriter(const StringValue& folder);
-  // A temporary that was never committed is removed.
+  // A new file that was never committed goes.
   ~DataFileWriter();
   DataFileWriter(const DataFileWriter&) = delete;
   DataFileWriter& operator=(const DataFileWriter&) = delete;
@@ -41,7 +42,6 @@ class DataFileWriter {
   void Abandon();
 
   StringValue path_;
-  StringValue temporary_;
   platform::FileHandle file_ = platform::kInvalidFileHandle;
   uint64_t length_ = 0;
   bool ended_ = false;

@@ -36,8 +36,21 @@ INSTANTIATE_TEST_SUITE_P(
         SessionIdentifierCase{u"sessionId: abc\nX: a.b", true, u""},
         SessionIdentifierCase{u"sessionId: abc\rX: a.b", true, u""},
         SessionIdentifierCase{u"HTTP/1.0 200 OK\r\nServer: a.b\r\n", false, u""},
-        SessionIdentifierCase{u"SessionID: abc.\r\n", false, u""},
-        SessionIdentifierCase{u"", false, u""}));
+        SessionIdentifierCase{u"", false, u""},
+        // The name in any case, as servers and proxies re-case it.
+        SessionIdentifierCase{u"HTTP/1.1 200 OK\r\nSessionid: A1b2.\r\n", true, u"A1b2"},
+        SessionIdentifierCase{u"HTTP/1.1 200 OK\r\nsessionid: A1b2.\r\n", true, u"A1b2"},
+        SessionIdentifierCase{u"SessionID: abc.\r\n", true, u"abc"},
+        // Only where a header line begins: not inside another field's value, nor at the end of
+        // a longer name.
+        SessionIdentifierCase{u"HTTP/1.1 200 OK\r\nX-Note: sessionId: no.\r\n", false, u""},
+        SessionIdentifierCase{u"HTTP/1.1 200 OK\r\nX-Note: sessionId: no.\r\nsessionId: yes.\r\n",
+                              true, u"yes"},
+        SessionIdentifierCase{u"HTTP/1.1 200 OK\r\nX-sessionId: no.\r\n", false, u""},
+        // The value rules count from the colon: one character after it is dropped, whatever it
+        // is, and nothing else is trimmed.
+        SessionIdentifierCase{u"sessionId:\tA1b2.", true, u"A1b2"},
+        SessionIdentifierCase{u"sessionId:  A1b2.", true, u" A1b2"}));
 
 struct ServerCodeCase {
   const char16_t* headers;
@@ -62,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCodeCase{u"ServerMSG: 1007\r\n\r\n", u""},
         // The tenth character on of the status line would read "0 OK" here: no marker, no code.
         ServerCodeCase{u"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n", u""},
-        ServerCodeCase{u"servermsg: 1007\r\nContent-Type: x\r\n", u""}, ServerCodeCase{u"", u""}));
+        ServerCodeCase{u"", u""},
+        ServerCodeCase{u"HTTP/1.1 200 OK\r\nservermsg: 1007\r\nContent-Type: x\r\n", u"1007"},
+        ServerCodeCase{u"HTTP/1.1 200 OK\r\nServermsg: 1006\r\nContent-Length: 0\r\n", u"1006"},
+        ServerCodeCase{u"HTTP/1.1 200 OK\r\nX-Info: ServerMSG: 1007\r\nContent-Type: x\r\n", u""},
+        ServerCodeCase{u"X-Info: ServerMSG: 1001\r\nServerMSG: 1007\r\nContent-Type: x\r\n",
+                       u"1007"}));
 
 }  // namespace
 }  // namespace pelmorand

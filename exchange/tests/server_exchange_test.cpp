@@ -241,12 +241,31 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Target::kFirstServer, kPath, u"Redirection with no new location", std::nullopt,
                     std::nullopt},
-        FailureCase{"redirect_with_lower_case_location",
+        FailureCase{"redirect_with_location_inside_another_field",
                     [](const std::string& second) {
-                      return FirstReply("HTTP/1.0 301 Moved Permanently", {"location: " + second});
+                      return FirstReply("HTTP/1.0 301 Moved Permanently",
+                                        {"X-Note: location: " + second});
                     },
                     Target::kFirstServer, kPath, u"Redirection with no new location", std::nullopt,
                     std::nullopt},
+        FailureCase{"redirect_to_another_scheme",
+                    [](const std::string& second) {
+                      return FirstReply("HTTP/1.0 302 Found",
+                                        {"Location: https://" + second + "/upd.php"});
+                    },
+                    Target::kFirstServer, kPath, u"Error with redirected URL", 12005, std::nullopt},
+        FailureCase{"redirect_with_user_information",
+                    [](const std::string& second) {
+                      return FirstReply("HTTP/1.0 302 Found",
+                                        {"Location: http://user@" + second + "/upd.php"});
+                    },
+                    Target::kFirstServer, kPath, u"Error with redirected URL", 12005, std::nullopt},
+        FailureCase{"redirect_to_a_path_too_long",
+                    [](const std::string& second) {
+                      return FirstReply("HTTP/1.0 302 Found",
+                                        {"Location: http://" + second + "/updates/upd.php"});
+                    },
+                    Target::kFirstServer, kPath, u"Error with redirected URL", 12005, std::nullopt},
         FailureCase{"redirect_to_refused_location",
                     [](const std::string&) {
                       return FirstReply("HTTP/1.0 303 See Other", {"Location: 127.0.0.1:0"});
@@ -345,6 +364,60 @@ TEST_F(ServerExchangeTest, FollowsARedirectToAnotherServerWithTheSameRequest) {
   EXPECT_EQ(secondHead.headerLines, expectedLines);
   EXPECT_TRUE(test::HasHeaderStartingWith(secondHead, "Cookie: JSESSIONID=A1b2"));
 }
+
+// The locations real servers send: an absolute URL and a path, the field name in any case. The
+// redirected request is the first one again, with the target's host and path.
+struct RedirectFormCase {
+  const char* name;
+  // The location line, given the second server's "host:port".
+  std::string (*locationLine)(const std::string& secondHost);
+  bool toSecondServer;
+  const char* redirectedPath;
+};
+
+class RedirectFormTest : public ServerExchangeTest,
+                         public ::testing::WithParamInterface<RedirectFormCase> {};
+
+TEST_P(RedirectFormTest, PostsTheSameRequestToTheTarget) {
+  const RedirectFormCase& row = GetParam();
+  test::SetStoredSessionIdentifier(u"A1b2");
+  ScriptedHttpServer second({OkReply("from the second server")});
+  ScriptedHttpServer first(
+      {Reply("HTTP/1.1 302 Found", {row.locationLine(test::Narrow(second.HostText()))}),
+       OkReply("from the first server")});
+
+  const Received result = Exchange(first.HostText());
+
+  EXPECT_TRUE(result.whole);
+  EXPECT_EQ(result.text, row.toSecondServer ? u"from the second server" : u"from the first server");
+  EXPECT_TRUE(boxes_.shown().empty());
+  const std::vector<test::ReceivedRequest> firstRequests = first.Requests();
+  const std::vector<test::ReceivedRequest> secondRequests = second.Requests();
+  ASSERT_EQ(firstRequests.size(), row.toSecondServer ? 1u : 2u);
+  ASSERT_EQ(secondRequests.size(), row.toSecondServer ? 1u : 0u);
+  const test::ReceivedRequest& redirected =
+      row.toSecondServer ? secondRequests[0] : firstRequests[1];
+  const test::RequestHead head = test::ParseRequestHead(redirected.head);
+  EXPECT_EQ(head.requestLine, "POST " + std::string(row.redirectedPath) + " HTTP/1.0");
+  EXPECT_EQ(redirected.body, kBodyBytes);
+  EXPECT_TRUE(test::HasHeaderStartingWith(head, "Cookie: JSESSIONID=A1b2"));
+  EXPECT_TRUE(test::HasHeaderStartingWith(head, kContentType));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RedirectFormTest,
+    ::testing::Values(
+        RedirectFormCase{
+            "absolute_url",
+            [](const std::string& second) { return "Location: http://" + second + "/p/u.php"; },
+            true, "/p/u.php"},
+        RedirectFormCase{"path_on_the_same_server",
+                         [](const std::string&) { return std::string("Location: /p/u.php"); },
+                         false, "/p/u.php"},
+        RedirectFormCase{"lower_case_name_without_space",
+                         [](const std::string& second) { return "location:" + second; }, true,
+                         "/upd.php"}),
+    RowName<RedirectFormCase>);
 
 TEST_F(ServerExchangeTest, RedirectGoesToTheLocationLineNotToAContentLocation) {
   ScriptedHttpServer decoy({OkReply("from the content location")});

@@ -21,6 +21,10 @@ inline std::optional<int> DescriptorOf(FileHandle file) {
   return static_cast<int>(file);
 }
 
+// Takes the flock `operation` without waiting: false when another holder keeps a lock in the
+// way; a file system without flock leaves the file unguarded rather than unusable.
+bool TakeLock(int descriptor, int operation);
+
 // Sets the last error for a read or write of `descriptor` that failed with `errnoValue`;
 // `faultCode` stands for an input/output error of the device.
 void FailTransfer(int descriptor, int errnoValue, uint32_t faultCode);

@@ -17,41 +17,16 @@
 #include "platform/posix/file_descriptors.h"
 #include "platform/posix/file_paths.h"
 #include "platform/posix/file_read_buffers.h"
+#include "platform/posix/replacement_names.h"
 #include "platform/posix/system_errors.h"
 
 namespace platform {
 namespace {
 
-// A lock another holder keeps is a sharing violation; a file system without flock leaves the
-// file unguarded rather than unusable.
-bool TakeLock(int descriptor, int operation) {
-  while (flock(descriptor, operation | LOCK_NB) != 0) {
-    if (errno == EINTR) {
-      continue;
-    }
-    return errno != EWOULDBLOCK;
-  }
-  return true;
-}
-
-// Like the folder's other files: the user writes it, everybody may read it.
-constexpr mode_t kCreatedFileMode = 0644;
-
 // A folder cannot be opened as a file on Windows either; anything else that is not a regular
 // file is, to the program, no file at all.
 uint32_t RefusalToRead(const struct stat& status) {
   return S_ISDIR(status.st_mode) ? error_code::kAccessDenied : error_code::kFileNotFound;
-}
-
-uint32_t CreationError(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT:
-      return error_code::kPathNotFound;
-    case EEXIST:
-      return error_code::kFileExists;
-    default:
-      return posix::ErrorForErrno(errnoValue);
-  }
 }
 
 FileHandle FailOpening(int descriptor, uint32_t code) {
@@ -91,30 +66,10 @@ FileHandle OpenFileForReading(const char16_t* path) {
   if (fcntl(descriptor, F_SETFL, 0) != 0) {
     return FailOpening(descriptor, posix::ErrorForErrno(errno));
   }
-  if (!TakeLock(descriptor, LOCK_SH)) {
+  if (!posix::TakeLock(descriptor, LOCK_SH)) {
     return FailOpening(descriptor, error_code::kSharingViolation);
   }
   posix::AttachReadBuffer(descriptor);
-  return descriptor;
-}
-
-FileHandle CreateFileForWriting(const char16_t* path) {
-  const std::optional<std::string> native = posix::NativePath(path);
-  if (!native) {
-    return kInvalidFileHandle;
-  }
-  // O_EXCL refuses every name that exists, a link whatever it leads to included, so nothing
-  // planted under the name can receive the content, be cut short by it, or keep the call
-  // waiting as a FIFO would.
-  const int descriptor =
-      open(native->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kCreatedFileMode);
-  if (descriptor < 0) {
-    SetLastError(CreationError(errno));
-    return kInvalidFileHandle;
-  }
-  if (!TakeLock(descriptor, LOCK_EX)) {
-    return FailOpening(descriptor, error_code::kSharingViolation);
-  }
   return descriptor;
 }
 
@@ -162,6 +117,7 @@ bool CloseFile(FileHandle file) {
     return false;
   }
   posix::DetachReadBuffer(*descriptor);
+  posix::ForgetReplacementName(*descriptor, true);
   // Linux releases the descriptor even when close reports EINTR, so it is never retried.
   if (close(*descriptor) != 0 && errno != EINTR) {
     return posix::FailWithErrno(errno);

@@ -2,11 +2,15 @@
 target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/file_descriptors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_leftovers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_reading.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/file_replace.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/program_file_name.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/file_replacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_file_name.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/replacement_names.cpp)
 
-add_executable(platform_files_tests ${CMAKE_CURRENT_LIST_DIR}/tests/files_test.cpp)
+add_executable(platform_files_tests
+  ${CMAKE_CURRENT_LIST_DIR}/tests/file_replacement_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/files_test.cpp)
 target_link_libraries(platform_files_tests PRIVATE pelmorand_platform GTest::gtest_main)
 gtest_discover_tests(platform_files_tests)

@@ -13,10 +13,11 @@ bool Resolve(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
-// The main-loop functions come from GLib, which the toolkit's library brings with it: a lookup
-// through its handle also searches the libraries it depends on.
+// The display's own functions and the main loop's come from GDK and GLib, which the toolkit's
+// library brings with it: a lookup through its handle also searches the libraries it depends on.
 bool ResolveAll(void* library, Library& functions) {
   return Resolve(library, "gtk_disable_setlocale", functions.disableSetlocale) &&
+         Resolve(library, "gdk_init_check", functions.openDisplayCheck) &&
          Resolve(library, "gtk_init_check", functions.initCheck) &&
          Resolve(library, "gtk_message_dialog_new", functions.newMessageDialog) &&
          Resolve(library, "gtk_image_new_from_icon_name", functions.newImageFromIconName) &&

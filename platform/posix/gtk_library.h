@@ -23,6 +23,8 @@ inline constexpr int kIconSizeDialog = 6;
 
 struct Library {
   void (*disableSetlocale)();
+  // Opens the display alone, without the toolkit's settings, modules or accessibility.
+  int (*openDisplayCheck)(int* argc, char*** argv);
   int (*initCheck)(int* argc, char*** argv);
   Widget* (*newMessageDialog)(Window* parent, int flags, int type, int buttons, const char* format,
                               ...);

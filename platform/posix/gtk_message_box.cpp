@@ -2,17 +2,24 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include "platform/message_box.h"
+#include "platform/posix/gtk_display_probe.h"
 #include "platform/posix/gtk_library.h"
 #include "platform/posix/message_box_icon.h"
 #include "platform/posix/text_encoding.h"
 
 namespace platform::posix {
 namespace {
+
+// Opening a display takes the toolkit some dozens of round trips to the server: well under a
+// second on a desktop, up to three on a heavily loaded machine, seconds more over a slow remote
+// link. A server that has not answered in this time is taken for dead.
+constexpr std::chrono::seconds kDisplayOpeningBound{10};
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -31,7 +38,8 @@ const gtk::Library* OpenToolkit() {
     }
     // The rest of the run formats and parses in the locale it started with.
     toolkit->disableSetlocale();
-    if (toolkit->initCheck(nullptr, nullptr) != 0) {
+    if (DisplayOpensWithin(*toolkit, kDisplayOpeningBound) &&
+        toolkit->initCheck(nullptr, nullptr) != 0) {
       opened = toolkit;
     }
   });
@@ -68,7 +76,7 @@ int RaiseDialog(void* data) {
 
 }  // namespace
 
-std::optional<int32_t> PresentInGtkDialog(const MessageBoxRequest& request, int lineOutput) {
+std::optional<int32_t> PresentInGtkDialog(const MessageBoxRequest& request) {
   if (!Named("WAYLAND_DISPLAY") && !Named("DISPLAY")) {
     return std::nullopt;
   }
@@ -84,7 +92,6 @@ std::optional<int32_t> PresentInGtkDialog(const MessageBoxRequest& request, int 
   if (dialog == nullptr) {
     return std::nullopt;
   }
-  WriteMessageBoxLine(request, lineOutput);
   // The message type alone names the kind to accessibility; the picture beside the text, as on
   // the device, takes an image of its own.
   gtk::Widget* image = toolkit->newImageFromIconName(kind.iconName, gtk::kIconSizeDialog);

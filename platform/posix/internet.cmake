@@ -1,7 +1,9 @@
 # HTTP service on libcurl.
 target_sources(pelmorand_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/internet_cookies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_errors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_handles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internet_progress_meter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_request.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_response.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_session.cpp

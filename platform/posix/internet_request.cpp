@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/internet.h"
+#include "platform/posix/internet_cookies.h"
 #include "platform/posix/internet_entries.h"
 #include "platform/posix/internet_text.h"
 
@@ -72,6 +73,18 @@ bool AddHeaderBlock(http::RequestEntry& request, std::string_view block, uint32_
     SetLastError(error_code::kHttpHeaderAlreadyExists);
   }
   return allAdded;
+}
+
+// WinINet sends the cookies it keeps for the URL in place of a Cookie line the caller added;
+// without any, the caller's line goes out.
+void LeaveOutCookieLineForStoredCookies(http::RequestPlan& plan) {
+  const std::optional<std::string> host = http::UrlPart(*plan.url, CURLUPART_HOST);
+  const std::optional<std::string> path = http::UrlPart(*plan.url, CURLUPART_PATH);
+  if (!host || !path || !http::HasCookiesFor(*host, *path)) {
+    return;
+  }
+  std::erase_if(plan.headerLines,
+                [](const std::string& line) { return http::IsHeaderNamed(line, "Cookie"); });
 }
 
 std::string AcceptLine(const char16_t* const* acceptTypes) {
@@ -165,12 +178,14 @@ bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t h
       return false;
     }
   }
+  LeaveOutCookieLineForStoredCookies(entry->plan);
   std::string body;
   if (optional != nullptr) {
     body.assign(static_cast<const char*>(optional), optionalLength);
   }
   entry->transfer = std::make_unique<http::HttpTransfer>();
   const uint32_t failure = entry->transfer->Start(entry->plan, std::move(body));
+  http::SavePersistentCookies();
   if (failure != error_code::kSuccess) {
     SetLastError(failure);
     return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/error.h"
+#include "platform/posix/internet_cookies.h"
 #include "platform/posix/internet_errors.h"
 #include "platform/posix/internet_text.h"
 
@@ -89,6 +90,7 @@ bool HttpTransfer::Configure(const RequestPlan& plan) {
   set(CURLOPT_WRITEDATA, this);
   set(CURLOPT_PREREQFUNCTION, &HttpTransfer::OnConnected);
   set(CURLOPT_PREREQDATA, this);
+  ok = ok && AttachCookieStore(easy_);
   if (!requestBody_.empty() || plan.verb == "POST") {
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
     set(CURLOPT_POSTFIELDS, requestBody_.data());
@@ -107,6 +109,7 @@ bool HttpTransfer::Configure(const RequestPlan& plan) {
 uint32_t HttpTransfer::Start(const RequestPlan& plan, std::string body) {
   requestBody_ = std::move(body);
   receiveTimeout_ = plan.timeouts.receive;
+  meter_ = ProgressMeter(plan.timeouts.floor);
   url_.reset(curl_url_dup(plan.url.get()));
   multi_ = curl_multi_init();
   easy_ = curl_easy_init();
@@ -158,11 +161,14 @@ uint32_t HttpTransfer::Read(char* out, size_t capacity, size_t* got) {
 // time-out between two signs of life (bytes sent or received); while connecting, libcurl's
 // connect time-out applies instead. libcurl hands over header bytes only a whole line at a time,
 // so a wait that ends on the connection counts as well: a peer that trickles a line byte by byte
-// is slow, not silent.
+// is slow, not silent. Once connected, the peer must also move the progress floor in each window
+// of waiting, so that a trickle, however lively, ends too; bytes that arrived before it ended are
+// still handed out.
 template <typename Ready>
 void HttpTransfer::DriveUntil(Ready ready) {
   uint64_t lastProgress = Progress();
   Clock::time_point lastActivity = Clock::now();
+  Clock::time_point lastLook = lastActivity;
   bool connectionStirred = false;
   while (!ready() && !finished_) {
     int running = 0;
@@ -171,10 +177,15 @@ void HttpTransfer::DriveUntil(Ready ready) {
       break;
     }
     CollectOutcome();
+    const Clock::time_point now = Clock::now();
+    if (connected_ && !meter_.Record(now - lastLook, Progress() - metered_)) {
+      Finish(error_code::kInternetTimeout);
+    }
+    lastLook = now;
+    metered_ = Progress();
     if (ready() || finished_) {
       break;
     }
-    const Clock::time_point now = Clock::now();
     if (!connected_ || connectionStirred || Progress() != lastProgress) {
       lastProgress = Progress();
       lastActivity = now;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "platform/posix/internet_progress_meter.h"
 #include "platform/posix/internet_timeouts.h"
 #include "platform/posix/internet_url.h"
 
@@ -62,6 +63,9 @@ class HttpTransfer {
   curl_slist* headerList_ = nullptr;
   std::string requestBody_;
   std::chrono::milliseconds receiveTimeout_{0};
+  ProgressMeter meter_;
+  // The progress the meter has been told of.
+  uint64_t metered_ = 0;
 
   bool connected_ = false;
   uint64_t received_ = 0;

@@ -13,15 +13,6 @@ struct CurlTextFree {
 };
 using CurlText = std::unique_ptr<char, CurlTextFree>;
 
-std::optional<std::string> Part(CURLU& url, CURLUPart part) {
-  char* text = nullptr;
-  if (curl_url_get(&url, part, &text, 0) != CURLUE_OK) {
-    return std::nullopt;
-  }
-  CurlText owned(text);
-  return std::string(owned.get());
-}
-
 struct Expected {
   std::string host;
   std::string port;
@@ -31,19 +22,19 @@ struct Expected {
 // libcurl turns the URL back into text and parses that text again before it connects, so the
 // parts are checked the same way: the text must give back exactly the parts that were set.
 bool ReadsBackAs(CURLU& url, const Expected& expected) {
-  const std::optional<std::string> text = Part(url, CURLUPART_URL);
+  const std::optional<std::string> text = UrlPart(url, CURLUPART_URL);
   CurlUrl parsed(curl_url());
   if (!text || parsed == nullptr ||
       curl_url_set(parsed.get(), CURLUPART_URL, text->c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) {
     return false;
   }
   CURLU& reparsed = *parsed;
-  return Part(reparsed, CURLUPART_SCHEME) == "http" &&
-         Part(reparsed, CURLUPART_HOST) == expected.host &&
-         Part(reparsed, CURLUPART_PORT) == expected.port &&
-         Part(reparsed, CURLUPART_PATH) == expected.path && !Part(reparsed, CURLUPART_USER) &&
-         !Part(reparsed, CURLUPART_PASSWORD) && !Part(reparsed, CURLUPART_OPTIONS) &&
-         !Part(reparsed, CURLUPART_QUERY) && !Part(reparsed, CURLUPART_FRAGMENT);
+  return UrlPart(reparsed, CURLUPART_SCHEME) == "http" &&
+         UrlPart(reparsed, CURLUPART_HOST) == expected.host &&
+         UrlPart(reparsed, CURLUPART_PORT) == expected.port &&
+         UrlPart(reparsed, CURLUPART_PATH) == expected.path && !UrlPart(reparsed, CURLUPART_USER) &&
+         !UrlPart(reparsed, CURLUPART_PASSWORD) && !UrlPart(reparsed, CURLUPART_OPTIONS) &&
+         !UrlPart(reparsed, CURLUPART_QUERY) && !UrlPart(reparsed, CURLUPART_FRAGMENT);
 }
 
 // The port the server name ends in: nullopt when it names none, 0 when it names one that is out
@@ -65,6 +56,15 @@ std::optional<uint16_t> PortSuffix(std::string_view serverName, std::string_view
 }
 
 }  // namespace
+
+std::optional<std::string> UrlPart(CURLU& url, CURLUPart part) {
+  char* text = nullptr;
+  if (curl_url_get(&url, part, &text, 0) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  CurlText owned(text);
+  return std::string(owned.get());
+}
 
 CurlUrl ServerUrl(std::string_view serverName, uint16_t port) {
   std::string_view host = serverName;
@@ -92,8 +92,8 @@ CurlUrl RequestUrl(CURLU& server, std::string_view objectName) {
   if (path.empty() || path.front() != '/') {
     path.insert(path.begin(), '/');
   }
-  const std::optional<std::string> host = Part(server, CURLUPART_HOST);
-  const std::optional<std::string> port = Part(server, CURLUPART_PORT);
+  const std::optional<std::string> host = UrlPart(server, CURLUPART_HOST);
+  const std::optional<std::string> port = UrlPart(server, CURLUPART_PORT);
   CurlUrl url(curl_url_dup(&server));
   if (!host || !port || url == nullptr ||
       curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK ||

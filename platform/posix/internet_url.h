@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ using CurlUrl = std::unique_ptr<CURLU, UrlCleanup>;
 // "http://HOST:PORT/" for a server name "HOST" or "HOST:PORT" (PORT 1 to 65535, which then
 // replaces `port`; port 0 stands for 80). Null when the name cannot be a host.
 CurlUrl ServerUrl(std::string_view serverName, uint16_t port);
+
+// One part of the URL (CURLUPART_HOST, ...); nothing when the URL has none.
+std::optional<std::string> UrlPart(CURLU& url, CURLUPart part);
 
 // The server's URL with `objectName` as its path; null when the name cannot be a path.
 CurlUrl RequestUrl(CURLU& server, std::string_view objectName);

@@ -16,10 +16,13 @@ namespace platform {
 namespace {
 
 int32_t PresentOnDesktopOrStandardStreams(const posix::MessageBoxRequest& request) {
-  if (const std::optional<int32_t> answer = posix::PresentInGtkDialog(request, STDERR_FILENO)) {
+  // The line comes first, so that logs keep the box whatever becomes of the dialog: a display
+  // can take seconds to fail.
+  posix::WriteMessageBoxLine(request, STDERR_FILENO);
+  if (const std::optional<int32_t> answer = posix::PresentInGtkDialog(request)) {
     return *answer;
   }
-  return posix::PresentOnTerminal(request, STDERR_FILENO, STDIN_FILENO);
+  return posix::WaitForEnterOnTerminal(STDIN_FILENO);
 }
 
 struct PresenterSlot {

@@ -1,5 +1,6 @@
-// Who shows the message boxes of ShowMessageBox. On a desktop a GTK dialog does, otherwise the
-// terminal; another presenter (a test that records what would be shown) can take their place.
+// Who shows the message boxes of ShowMessageBox. The program's presenter writes each box's line
+// on standard error, then shows a GTK dialog on a desktop, otherwise leaves it to the terminal;
+// another presenter (a test that records what would be shown) can take its place.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +22,15 @@ struct MessageBoxRequest {
 using MessageBoxPresenter = std::function<int32_t(const MessageBoxRequest&)>;
 
 // Puts `presenter` in place and returns the one it replaces; an empty one puts the default
-// back: the desktop's dialog when one can be shown, else the terminal's.
+// back: the line, then the desktop's dialog when one can be shown, else the terminal's wait.
 MessageBoxPresenter ReplaceMessageBoxPresenter(MessageBoxPresenter presenter);
 
-// The line every presenter of the program writes: the caption, ": ", the text and a line feed,
-// in UTF-8, control characters escaped when `output` is a terminal.
+// The line the program writes for every box before anything else: the caption, ": ", the text
+// and a line feed, in UTF-8, control characters escaped when `output` is a terminal.
 void WriteMessageBoxLine(const MessageBoxRequest& request, int output);
 
-// The terminal's presenter: writes the caption, ": ", the text and a line feed, in UTF-8, to
-// `output`; then, only when `input` is a terminal, waits there until Enter is pressed. OK.
-int32_t PresentOnTerminal(const MessageBoxRequest& request, int output, int input);
+// The terminal's part of a box that no dialog shows, once its line is written: only when
+// `input` is a terminal, waits there until Enter is pressed. OK.
+int32_t WaitForEnterOnTerminal(int input);
 
 }  // namespace platform::posix

@@ -44,6 +44,7 @@ uint32_t ErrorForErrno(int errnoValue) {
       return error_code::kInvalidParameter;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return error_code::kDiskFull;
     case EMFILE:
     case ENFILE:

@@ -25,14 +25,6 @@ void WriteWhole(int output, const std::string& bytes) {
   }
 }
 
-void WaitForEnter(int input) {
-  char byte = 0;
-  ssize_t length = 0;
-  do {
-    length = read(input, &byte, 1);
-  } while ((length == 1 && byte != '\n') || (length < 0 && errno == EINTR));
-}
-
 // A terminal takes control characters as commands, so a text from a server could clear the
 // screen or rewrite what is shown. Line feeds, tabs and the carriage return of a CR LF only lay
 // the text out and stay.
@@ -69,12 +61,16 @@ void WriteMessageBoxLine(const MessageBoxRequest& request, int output) {
              Shown(request.caption, onTerminal) + ": " + Shown(request.text, onTerminal) + "\n");
 }
 
-int32_t PresentOnTerminal(const MessageBoxRequest& request, int output, int input) {
-  WriteMessageBoxLine(request, output);
+int32_t WaitForEnterOnTerminal(int input) {
   // Nobody would ever press Enter on a pipe or a file: a script must not hang here.
-  if (isatty(input) == 1) {
-    WaitForEnter(input);
+  if (isatty(input) != 1) {
+    return message_box::kIdOk;
   }
+  char byte = 0;
+  ssize_t length = 0;
+  do {
+    length = read(input, &byte, 1);
+  } while ((length == 1 && byte != '\n') || (length < 0 && errno == EINTR));
   return message_box::kIdOk;
 }
 

@@ -1,6 +1,8 @@
 // A FileHandle is the system's file handle itself, so that the system recognises handles that
-// are not (or no longer) open. Readers share the file with other readers only, and a writer with
-// readers only: a reader and a writer through this layer find each other out (kSharingViolation).
+// are not (or no longer) open. Readers share the file with other readers only, and a replacement
+// being written with readers only: a reader and a writer through this layer find each other out
+// (kSharingViolation). A replacement that was never committed is marked for deletion, so closing
+// its handle removes it (file_replacement.cpp).
 #include <windows.h>
 
 #include <optional>
@@ -58,27 +60,6 @@ FileHandle OpenFileForReading(const char16_t* path) {
     return FailOpening(file, error_code::kFileNotFound);
   }
   win32::AttachReadBuffer(file);
-  return reinterpret_cast<FileHandle>(file);
-}
-
-FileHandle CreateFileForWriting(const char16_t* path) {
-  if (path == nullptr) {
-    SetLastError(error_code::kInvalidParameter);
-    return kInvalidFileHandle;
-  }
-  // CREATE_NEW refuses every name that exists, so nothing is ever written through a name that
-  // was already there.
-  const HANDLE file = CreateFileW(SystemPath(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    // A folder by that name is "access denied" to the system; for the program it is a name that
-    // is taken like any other.
-    if (GetLastError() == error_code::kAccessDenied &&
-        GetFileAttributesW(SystemPath(path)) != INVALID_FILE_ATTRIBUTES) {
-      SetLastError(error_code::kFileExists);
-    }
-    return kInvalidFileHandle;
-  }
   return reinterpret_cast<FileHandle>(file);
 }
 

@@ -2,7 +2,7 @@
 target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/file_handles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_read_buffers.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/file_replace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_replacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_file_name.cpp)
 
 add_executable(platform_files_tests ${CMAKE_CURRENT_LIST_DIR}/tests/files_test.cpp)

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -6,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/win32/internet_address.h"
 #include "platform/win32/internet_api.h"
+#include "platform/win32/internet_bounded_send.h"
 #include "platform/win32/internet_header_text.h"
 #include "platform/win32/internet_requests.h"
 #include "platform/win32/internet_timeouts.h"
@@ -32,8 +34,7 @@ bool AcceptTypesFit(const char16_t* const* acceptTypes) {
 
 // WinINet's own time-outs on the session do not reach the connection everywhere (Wine ignores
 // them there); on the request they do.
-bool SetTimeouts(HINTERNET request) {
-  const win32::internet_timeouts::Timeouts timeouts = win32::internet_timeouts::CurrentTimeouts();
+bool SetTimeouts(HINTERNET request, const win32::internet_timeouts::Timeouts& timeouts) {
   DWORD connect = timeouts.connectMs;
   DWORD receive = timeouts.receiveMs;
   return InternetSetOptionW(request, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect) &&
@@ -101,13 +102,17 @@ InternetHandle OpenHttpRequest(InternetHandle connection, const char16_t* verb,
     win32::internet_api::FailAsTheApiDid();
     return nullptr;
   }
-  if (!SetTimeouts(request)) {
+  const win32::internet_timeouts::Timeouts timeouts = win32::internet_timeouts::CurrentTimeouts();
+  if (!SetTimeouts(request, timeouts)) {
     const DWORD failure = GetLastError();
     InternetCloseHandle(request);
     Fail(failure);
     return nullptr;
   }
-  win32::internet_requests::Track(request);
+  RequestState state;
+  state.sendLimit = std::chrono::milliseconds(timeouts.connectMs) + timeouts.floor.window;
+  state.meter = win32::internet_progress_meter::ProgressMeter(timeouts.floor);
+  win32::internet_requests::Track(request, state);
   return win32::internet_api::FromHinternet(request);
 }
 
@@ -141,27 +146,33 @@ bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t h
   if (!MayStillChange(state)) {
     return false;
   }
+  std::u16string block;
   if (headers != nullptr && headersLength != 0) {
-    const std::u16string_view block = headersLength == kZeroTerminated
-                                          ? std::u16string_view(headers)
-                                          : std::u16string_view(headers, headersLength);
+    block = headersLength == kZeroTerminated ? std::u16string(headers)
+                                             : std::u16string(headers, headersLength);
     if (!win32::internet_header_text::IsHeaderBlock(block)) {
       return Fail(error_code::kInvalidParameter);
     }
   }
-  if (state) {
-    state->sent = true;
-    win32::internet_requests::Update(handle, *state);
+  // A handle that was not opened here as a request is left to WinINet, which answers for it.
+  if (!state) {
+    return HttpSendRequestW(handle, ApiText(headers), headersLength, const_cast<void*>(optional),
+                            optionalLength) ||
+           win32::internet_api::FailAsTheApiDid();
   }
-  if (!HttpSendRequestW(handle, ApiText(headers), headersLength, const_cast<void*>(optional),
-                        optionalLength)) {
-    return win32::internet_api::FailAsTheApiDid();
+  std::optional<std::string> body;
+  if (optional != nullptr) {
+    body.emplace(static_cast<const char*>(optional), optionalLength);
   }
-  if (state) {
-    state->answered = true;
-    state->promisedLength = PromisedLength(handle);
-    win32::internet_requests::Update(handle, *state);
+  state->sent = true;
+  win32::internet_requests::Update(handle, *state);
+  if (!win32::internet_bounded_send::SendWithin(handle, std::move(block), std::move(body),
+                                                state->sendLimit)) {
+    return false;
   }
+  state->answered = true;
+  state->promisedLength = PromisedLength(handle);
+  win32::internet_requests::Update(handle, *state);
   return true;
 }
 

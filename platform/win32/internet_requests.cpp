@@ -18,8 +18,8 @@ RequestTable& Table() {
 
 }  // namespace
 
-void Track(HINTERNET request) {
-  Update(request, RequestState{});
+void Track(HINTERNET request, const RequestState& initial) {
+  Update(request, initial);
 }
 
 std::optional<RequestState> StateOf(HINTERNET request) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -33,6 +36,24 @@ DWORD QueryLevel(uint32_t infoLevel) {
     default:
       return 0;
   }
+}
+
+// Up to `wanted` (at least 1) bytes of the body, waiting only until some have arrived: WinINet's
+// own read waits until it has all it was asked for, so a trickle would hold a single read for
+// ever. `waited` receives the time spent waiting for them; nullopt when WinINet fails.
+std::optional<DWORD> ReadWhatArrived(HINTERNET request, void* buffer, DWORD wanted,
+                                     std::chrono::steady_clock::duration* waited) {
+  const auto start = std::chrono::steady_clock::now();
+  DWORD available = 0;
+  if (!InternetQueryDataAvailable(request, &available, 0, 0)) {
+    return std::nullopt;
+  }
+  DWORD got = 0;
+  if (!InternetReadFile(request, buffer, std::clamp<DWORD>(available, 1, wanted), &got)) {
+    return std::nullopt;
+  }
+  *waited = std::chrono::steady_clock::now() - start;
+  return got;
 }
 
 // Writes `text` and its terminator when the room allows it, else reports the bytes needed.
@@ -82,25 +103,46 @@ bool ReadHttpResponse(InternetHandle request, void* buffer, uint32_t bytesToRead
     return Fail(error_code::kInvalidParameter);
   }
   *bytesRead = 0;
-  if (state && state->failure != error_code::kSuccess) {
-    return Fail(state->failure);
-  }
-  DWORD got = 0;
-  if (!InternetReadFile(handle, buffer, bytesToRead, &got)) {
-    return win32::internet_api::FailAsTheApiDid();
-  }
-  *bytesRead = got;
+  // A handle that was not opened here as a request is left to WinINet, which answers for it.
   if (!state) {
+    DWORD got = 0;
+    if (!InternetReadFile(handle, buffer, bytesToRead, &got)) {
+      return win32::internet_api::FailAsTheApiDid();
+    }
+    *bytesRead = got;
     return true;
   }
-  state->received += got;
-  // WinINet ends a body cut short by the peer as if it were whole; it must never pass for data.
-  if (got == 0 && bytesToRead != 0 && state->promisedLength &&
-      state->received < *state->promisedLength) {
+  if (state->failure != error_code::kSuccess) {
+    return Fail(state->failure);
+  }
+  // WinINet hands out whatever follows the body's promised length as more of it.
+  uint64_t left = UINT64_MAX;
+  if (state->promisedLength) {
+    left = *state->promisedLength - std::min(state->received, *state->promisedLength);
+  }
+  if (bytesToRead == 0 || left == 0) {
+    return true;
+  }
+  std::chrono::steady_clock::duration waited{};
+  const std::optional<DWORD> got = ReadWhatArrived(
+      handle, buffer, static_cast<DWORD>(std::min<uint64_t>(bytesToRead, left)), &waited);
+  if (!got) {
+    return win32::internet_api::FailAsTheApiDid();
+  }
+  state->received += *got;
+  const bool ended = *got == 0 || state->received == state->promisedLength;
+  if (!state->meter.Record(waited, *got) && !ended) {
+    state->failure = error_code::kInternetTimeout;
+  } else if (*got == 0 && state->promisedLength && state->received < *state->promisedLength) {
+    // WinINet ends a body cut short by the peer as if it were whole; it must never pass for data.
     state->failure = error_code::kInternetConnectionAborted;
   }
   win32::internet_requests::Update(handle, *state);
-  return state->failure == error_code::kSuccess || Fail(state->failure);
+  if (state->failure != error_code::kSuccess) {
+    return Fail(state->failure);
+  }
+  *bytesRead = *got;
+  return true;
 }
 
 }  // namespace platform

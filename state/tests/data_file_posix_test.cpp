@@ -1,6 +1,7 @@
 // The data file's behaviour where only Linux has the means to show it: a write made to fail by
 // the process's file size limit (RLIMIT_FSIZE), symbolic links and FIFOs planted in the
-// temporary's place, and the file mode under a permissive umask.
+// temporary's place, the file mode under a permissive umask, and a read-only data file for a
+// user whom its mode binds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ namespace {
 
 using test_support::FileSizeLimit;
 using test_support::HangGuard;
+using test_support::InChildBoundByFileModes;
 using test_support::LargeText;
 using test_support::LittleEndianBytes;
 using test_support::PermissiveUmask;
@@ -30,6 +32,18 @@ constexpr rlim_t kSmallFileLimit = 64 * 1024;
 
 bool Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+// Whether this process has a file in `folder` open, named or not.
+bool HasAFileOpenIn(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target.parent_path() == folder) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Ways in which the new data file cannot be written that hold for root as well.
@@ -125,6 +139,31 @@ TEST(DataFilePlantedTemporaryTest, LinkOrFifoIsReplacedAndWhatItLedToIsUntouched
     EXPECT_FALSE(Exists(folder.File("nowhere")));
     EXPECT_FALSE(Exists(folder.File("updc.dat.tmp")));
   }
+}
+
+// A data file the user may not write is one that cannot be created: it is refused before a new
+// file is made for the text, and stays as it was.
+TEST(DataFileReadOnlyTest, IsLeftAloneAndNoNewFileIsMadeForIt) {
+  TemporaryFolder folder;
+  folder.WriteBytes("updc.dat", "old data");
+  ASSERT_EQ(chmod(folder.File("updc.dat").c_str(), 0444), 0);
+  enum : int { kRefused, kNewFileMade, kCommitted };
+
+  const int outcome = InChildBoundByFileModes([&folder] {
+    DataFileWriter writer(folder.Folder());
+    writer.Append(u"new data");
+    if (HasAFileOpenIn(folder.path())) {
+      return kNewFileMade;
+    }
+    return writer.Commit() ? kCommitted : kRefused;
+  });
+
+  EXPECT_EQ(outcome, kRefused);
+  const std::vector<uint8_t> kept = folder.ReadBytes("updc.dat");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old data");
+  struct stat status {};
+  ASSERT_EQ(stat(folder.File("updc.dat").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0444u);
 }
 
 TEST(DataFileModeTest, IsNotWritableByOthersUnderAPermissiveUmask) {

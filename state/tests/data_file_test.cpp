@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ using test_support::LargeText;
 using test_support::LittleEndianBytes;
 using test_support::TemporaryFolder;
 using test_support::WriteInOnePiece;
+
+// The names in the folder: the data file's new files are gone once the writer is.
+std::set<std::string> Names(const TemporaryFolder& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
 
 class DataFileTest : public ::testing::Test {
  protected:
@@ -34,7 +44,7 @@ TEST_F(DataFileTest, TenCharactersMakeTwentyBytesLowByteFirst) {
   EXPECT_EQ(bytes[0], 0xAC);
   EXPECT_EQ(bytes[1], 0x20);
   EXPECT_EQ(bytes, LittleEndianBytes(u"\u20AC and data"));
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("updc.dat.tmp")));
+  EXPECT_EQ(Names(folder_), std::set<std::string>{"updc.dat"});
 }
 
 TEST_F(DataFileTest, LongerOldFileIsReplacedWhole) {
@@ -74,7 +84,7 @@ TEST_F(DataFileTest, PiecesArriveInOrderAndTheFirstZeroInAnyOfThemEndsTheText) {
 
   ASSERT_TRUE(writer.Commit());
   EXPECT_EQ(folder_.ReadBytes("updc.dat"), LittleEndianBytes(u"abcd"));
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("updc.dat.tmp")));
+  EXPECT_EQ(Names(folder_), std::set<std::string>{"updc.dat"});
 }
 
 // An answer that fails part-way is never committed: what it wrote goes, the old file stays.
@@ -83,36 +93,47 @@ TEST_F(DataFileTest, WriterLeftUncommittedRemovesItsTemporaryAndKeepsTheOldFile)
   {
     DataFileWriter writer(folder_.Folder());
     writer.Append(LargeText());
-    EXPECT_TRUE(std::filesystem::exists(folder_.File("updc.dat.tmp")));
   }
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("updc.dat.tmp")));
+  EXPECT_EQ(Names(folder_), std::set<std::string>{"updc.dat"});
   const std::vector<uint8_t> kept = folder_.ReadBytes("updc.dat");
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "old data");
 }
 
-// A leftover of a killed run stays until there is data to write: an answer that brings none
-// touches no file.
-TEST_F(DataFileTest, TextThatStartsWithZeroKeepsNothingAndTouchesNoFile) {
-  folder_.WriteBytes("updc.dat.tmp", "left by a killed run");
+// Leftovers of killed runs go whatever the answer brings; one that brings no text creates no
+// data file.
+TEST_F(DataFileTest, TextThatStartsWithZeroCreatesNoFileButLeftoversGo) {
+  folder_.WriteBytes("updc.dat.tmp", "left by a killed run of an earlier version");
+  folder_.WriteBytes("updc.dat.tmp.4242.0", "left by a killed run");
   {
     DataFileWriter writer(folder_.Folder());
     writer.Append(std::u16string_view(u"\0data", 5));
     EXPECT_EQ(writer.Length(), 0u);
   }
-  const std::vector<uint8_t> left = folder_.ReadBytes("updc.dat.tmp");
-  EXPECT_EQ(std::string(left.begin(), left.end()), "left by a killed run");
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("updc.dat")));
+  EXPECT_EQ(Names(folder_), std::set<std::string>{});
 }
 
-TEST(DataFileFailureTest, TemporaryThatCannotBeCreatedKeepsTheOldFileAndAnswersFalse) {
+// Only names of the data file's own new files go: a folder is no leftover, and names that merely
+// look alike belong to others.
+TEST_F(DataFileTest, WhatIsNoLeftoverStays) {
+  std::filesystem::create_directory(folder_.File("updc.dat.tmp"));
+  folder_.WriteBytes("updc.dat.tmp/keep", "");
+  folder_.WriteBytes("updc.dat.old", "the user's copy");
+  folder_.WriteBytes("updc.lst.tmp", "another program's");
+
+  ASSERT_TRUE(Write(u"new"));
+  EXPECT_EQ(Names(folder_),
+            (std::set<std::string>{"updc.dat", "updc.dat.old", "updc.dat.tmp", "updc.lst.tmp"}));
+  EXPECT_TRUE(std::filesystem::exists(folder_.File("updc.dat.tmp/keep")));
+}
+
+TEST(DataFileFailureTest, DataFileThatCannotBeReplacedStaysAndAnswersFalse) {
   TemporaryFolder folder;
-  folder.WriteBytes("updc.dat", "old data");
-  std::filesystem::create_directory(folder.File("updc.dat.tmp"));
-  folder.WriteBytes("updc.dat.tmp/keep", "");
+  std::filesystem::create_directory(folder.File("updc.dat"));
+  folder.WriteBytes("updc.dat/keep", "");
 
   EXPECT_FALSE(WriteInOnePiece(folder.Folder(), StringValue(u"new data")));
-  const std::vector<uint8_t> kept = folder.ReadBytes("updc.dat");
-  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old data");
+  EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
+  EXPECT_TRUE(std::filesystem::exists(folder.File("updc.dat/keep")));
 }
 
 // Whatever has the temporary's name when the data comes is removed, and the data is written into
@@ -148,7 +169,7 @@ TEST(DataFilePlantedTemporaryTest, LeftoverOrHardLinkIsReplacedAndWhatItLedToIsU
     EXPECT_EQ(folder.ReadBytes("updc.dat"), LittleEndianBytes(u"new"));
     const std::vector<uint8_t> untouched = folder.ReadBytes("victim");
     EXPECT_EQ(std::string(untouched.begin(), untouched.end()), victim);
-    EXPECT_FALSE(std::filesystem::exists(folder.File("updc.dat.tmp")));
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"updc.dat", "victim"}));
   }
 }
 

@@ -34,13 +34,21 @@ std::string RunLine(Toolkit toolkit) {
 }  // namespace
 
 void LaunchOnDisplay(const TestDevice& device, const std::string& displayName, Toolkit toolkit) {
+  LaunchWithDisplayVariable(device, "DISPLAY=" + displayName, toolkit);
+}
+
+void LaunchWithDisplayVariable(const TestDevice& device, const std::string& variable,
+                               Toolkit toolkit) {
+  const size_t equals = variable.find('=');
+  const std::string name = variable.substr(0, equals);
   const std::filesystem::path launcher = device.ProgramFolder() / kLauncherName;
   if (!std::filesystem::exists(device.ProgramFolder() / kProgramName)) {
     std::filesystem::rename(launcher, device.ProgramFolder() / kProgramName);
   }
   {
     std::ofstream script(launcher, std::ios::trunc);
-    script << "#!/bin/sh\nDISPLAY=" << Quoted(displayName) << "\nexport DISPLAY\n"
+    script << "#!/bin/sh\n"
+           << name << "=" << Quoted(variable.substr(equals + 1)) << "\nexport " << name << "\n"
            << RunLine(toolkit);
   }
   std::filesystem::permissions(launcher, std::filesystem::perms::owner_all |

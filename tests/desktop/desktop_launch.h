@@ -18,6 +18,9 @@ enum class Toolkit {
 };
 
 void LaunchOnDisplay(const TestDevice& device, const std::string& displayName, Toolkit toolkit);
+// The same with `variable` ("NAME=value", DISPLAY or WAYLAND_DISPLAY) naming the display.
+void LaunchWithDisplayVariable(const TestDevice& device, const std::string& variable,
+                               Toolkit toolkit);
 
 // Whether this machine lets the tests make a mount namespace (root, or user namespaces);
 // `scratch` receives the output of the try.

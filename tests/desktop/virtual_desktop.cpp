@@ -108,7 +108,21 @@ VirtualDesktop::VirtualDesktop(const std::filesystem::path& runtimeFolder) {
   setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_.c_str(), 1);
 }
 
+void VirtualDesktop::StopServer() const {
+  if (server_ > 0) {
+    kill(server_, SIGSTOP);
+  }
+}
+
+void VirtualDesktop::ContinueServer() const {
+  if (server_ > 0) {
+    kill(server_, SIGCONT);
+  }
+}
+
 VirtualDesktop::~VirtualDesktop() {
+  // A stopped server would not end.
+  ContinueServer();
   EndGroup(bus_);
   EndGroup(server_);
   unsetenv("DBUS_SESSION_BUS_ADDRESS");

@@ -24,6 +24,11 @@ class VirtualDesktop {
   const std::string& DisplayName() const { return displayName_; }
   bool Started() const { return !displayName_.empty() && !busAddress_.empty(); }
 
+  // A stopped server still has its connections accepted, by the system, and answers none of
+  // them until it goes on: a display that is slow to answer.
+  void StopServer() const;
+  void ContinueServer() const;
+
  private:
   pid_t server_ = -1;
   pid_t bus_ = -1;

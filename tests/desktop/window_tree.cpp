@@ -8,6 +8,18 @@
 namespace pelmorand::test {
 namespace {
 
+XErrorHandler previousErrorHandler = nullptr;
+
+// A window may be destroyed between listing the tree and reading it (GTK makes and drops helper
+// windows while it starts); Xlib's default handler would end the test process for that. The
+// calls that meet such a window report failure and the window is passed over.
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) {
+    return 0;
+  }
+  return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+}
+
 // The property's items, each `itemSize` bytes as Xlib hands them (32-bit items in longs).
 std::vector<unsigned char> Property(Display* display, Window window, const char* name, Atom type,
                                     size_t itemSize) {
@@ -46,7 +58,12 @@ std::vector<long> Numbers(Display* display, Window window, const char* name, Ato
 }  // namespace
 
 WindowTree::WindowTree(const std::string& displayName)
-    : display_(XOpenDisplay(displayName.c_str())) {}
+    : display_(XOpenDisplay(displayName.c_str())) {
+  const XErrorHandler replaced = XSetErrorHandler(IgnoreVanishedWindows);
+  if (replaced != IgnoreVanishedWindows) {
+    previousErrorHandler = replaced;
+  }
+}
 
 WindowTree::~WindowTree() {
   if (display_ != nullptr) {

@@ -79,11 +79,18 @@ ScriptedReply NotAsked() {
 const Route kRoutes[] = {
     {"RedirectFollowed", WholeAddress, RedirectTo, [] { return DataReply(kNewData); }, 1, 1, "",
      true, 2},
-    {"RedirectWithoutLocation", WholeAddress,
+    {"RedirectWithLowerCaseLocation", WholeAddress,
      [](uint16_t second) {
        return ScriptedReply().Send(HttpResponse(
            "HTTP/1.1 302 Found",
            {"location: 127.0.0.1:" + std::to_string(second), "Content-Length: 0"}, ""));
+     },
+     [] { return DataReply(kNewData); }, 1, 1, "", true, 2},
+    {"RedirectWithoutLocation", WholeAddress,
+     [](uint16_t second) {
+       return ScriptedReply().Send(HttpResponse(
+           "HTTP/1.1 302 Found",
+           {"X-Note: Location: 127.0.0.1:" + std::to_string(second), "Content-Length: 0"}, ""));
      },
      NotAsked, 1, 0, kNoNewLocation, false, 1},
     {"RedirectedAgain", WholeAddress, RedirectTo, RedirectOnwards, 1, 1, kNoNewLocation, false, 1},

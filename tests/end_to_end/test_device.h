@@ -49,6 +49,15 @@ class TestDevice {
 
   std::unique_ptr<StartedProcess> StartUpdater(MessageBoxes boxes = MessageBoxes::kWatched);
   ProcessOutcome RunUpdater();
+  // The updater as a user whom a file's mode or read-only attribute binds. POSIX: a run as root
+  // is started without the capabilities that override file modes (setpriv), so that it may
+  // write only what the files' owner may; Win32: the read-only attribute binds every user.
+  std::unique_ptr<StartedProcess> StartUpdaterBoundByFileModes();
+
+  // Makes the single-instance lock unavailable to the device's updaters, so that each one goes
+  // on as a first instance and runs may overlap. POSIX: the lock's folder in the runtime folder
+  // is a file; Win32: the instance name is taken by an object that is no mutex.
+  void BreakInstanceLock();
 
  private:
   // What the platform keeps for the device's registry and instance.
@@ -75,5 +84,9 @@ std::string ScreenFields();
 
 // pelmorand-reg of the build.
 std::filesystem::path RegistryToolProgram();
+
+// A symbolic link at `link` that leads to `target`, as the file system has it: under Wine a
+// link of the Unix file system, which Wine shows as the file it leads to.
+void PlantSymbolicLink(const std::filesystem::path& target, const std::filesystem::path& link);
 
 }  // namespace pelmorand::test

@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <fstream>
+
 #include "tests/end_to_end/test_device.h"
 
 namespace pelmorand::test {
@@ -6,6 +10,11 @@ namespace {
 // A smartphone's screen with a bar of 26 pixels above the work area and one of 26 below it.
 constexpr char kScreen[] = "240x320";
 constexpr char kWorkArea[] = "0,26,240,294";
+
+// Root may write any file whatever its mode; without these capabilities it is held to the modes
+// as the files' owner, the only user a test may be.
+constexpr char kWithoutModeOverride[] =
+    "--bounding-set=-dac_override,-dac_read_search,-linux_immutable";
 
 }  // namespace
 
@@ -44,6 +53,22 @@ std::vector<std::string> TestDevice::Environment() const {
                           std::string("PELMORAND_WORK_AREA=") + kWorkArea});
 }
 
+std::unique_ptr<StartedProcess> TestDevice::StartUpdaterBoundByFileModes() {
+  if (geteuid() != 0) {
+    return StartUpdater();
+  }
+  return std::make_unique<StartedProcess>(
+      "/usr/bin/setpriv", std::vector<std::string>{kWithoutModeOverride, "--", UpdaterCopy()},
+      Environment(), NextOutputStem("updater"));
+}
+
+// The lock file's folder cannot be made where a file has its name.
+void TestDevice::BreakInstanceLock() {
+  const std::filesystem::path folder = place_->runtimeFolder / "pelmorand";
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "no folder";
+}
+
 Platform ThisPlatform() {
   return Platform::kPosix;
 }
@@ -54,6 +79,10 @@ std::string ScreenFields() {
 
 std::filesystem::path RegistryToolProgram() {
   return PELMORAND_REG_PATH;
+}
+
+void PlantSymbolicLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+  std::filesystem::create_symlink(target, link);
 }
 
 }  // namespace pelmorand::test

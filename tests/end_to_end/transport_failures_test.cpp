@@ -25,10 +25,14 @@ constexpr char kNewData[] = "Port Serrin;44.9;13.1;lighthouse\n";
 constexpr milliseconds kPause{300};
 // Far beyond the receive time-out the fixture sets; the server ends it when the test is over.
 constexpr milliseconds kEndlessStall = std::chrono::minutes(1);
+// A byte at a time, each well within the receive time-out, far too few for the progress floor
+// the fixture sets, and on for far longer than its window.
+constexpr milliseconds kDripGap{200};
+const std::string kEndlessDrip(300, 'd');
 
 struct Outcome {
   const char* message;  // the whole of standard error
-  bool newData;
+  const char* newData;  // the text the data file then holds; null when the old one stays
   uint32_t storedAfter;
 };
 
@@ -45,21 +49,36 @@ std::string Head(const std::vector<std::string>& extraLines) {
   return HttpResponse("HTTP/1.1 200 OK", lines, "");
 }
 
-const Outcome kRefused{"Pelmorand: Error sending Request to Server: 12029\n", false, 1};
-const Outcome kCutShort{"Pelmorand: InternetReadFile Error: 12030\n", false, 1};
-const Outcome kResetInTheBody{"Pelmorand: InternetReadFile Error: 12031\n", false, 1};
+const Outcome kRefused{"Pelmorand: Error sending Request to Server: 12029\n", nullptr, 1};
+const Outcome kCutShort{"Pelmorand: InternetReadFile Error: 12030\n", nullptr, 1};
+const Outcome kResetInTheBody{"Pelmorand: InternetReadFile Error: 12031\n", nullptr, 1};
+const Outcome kHeadersTrickled{"Pelmorand: Error sending Request to Server: 12002\n", nullptr, 1};
+const Outcome kBodyTrickled{"Pelmorand: InternetReadFile Error: 12002\n", nullptr, 1};
+// The first ten characters of the new data, as many as the answer declares.
+const Outcome kDeclaredLength{"", "Port Serri", 2};
 
 const Breakage kBreakages[] = {
     {"Refused", std::nullopt, kRefused, kRefused},
     // WinINet hears nothing before its receive time-out as a closed connection.
     {"StallBeforeTheStatusLine",
      ScriptedReply().Stall(kEndlessStall),
-     {"Pelmorand: Error sending Request to Server: 12002\n", false, 1},
-     {"Pelmorand: Error sending Request to Server: 12030\n", false, 1}},
+     {"Pelmorand: Error sending Request to Server: 12002\n", nullptr, 1},
+     {"Pelmorand: Error sending Request to Server: 12030\n", nullptr, 1}},
     {"ClosedShortOfTheLength",
      ScriptedReply().Send(Head({"Content-Length: 200"}) + "only part of it"), kCutShort, kCutShort},
     {"ResetAfterAnUnlengthedBody", ScriptedReply().Send(Head({}) + kNewData).Stall(kPause).Reset(),
      kResetInTheBody, kResetInTheBody},
+    {"HeadersTrickle",
+     ScriptedReply()
+         .Send("HTTP/1.1 200 OK\r\nsessionId: s0002.\r\n")
+         .Trickle(kEndlessDrip, kDripGap),
+     kHeadersTrickled, kHeadersTrickled},
+    {"BodyTrickles",
+     ScriptedReply().Send(Head({"Content-Length: 1000"})).Trickle(kEndlessDrip, kDripGap),
+     kBodyTrickled, kBodyTrickled},
+    {"LongerThanItsLength",
+     ScriptedReply().Send(Head({"Content-Length: 10"}) + kNewData + std::string(1000, 'x')),
+     kDeclaredLength, kDeclaredLength},
 };
 
 class TransportFailureTest : public ::testing::TestWithParam<Breakage> {
@@ -67,10 +86,14 @@ class TransportFailureTest : public ::testing::TestWithParam<Breakage> {
   void SetUp() override {
     SetEnvironmentVariable("PELMORAND_HTTP_CONNECT_TIMEOUT_MS", "1000");
     SetEnvironmentVariable("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "2000");
+    SetEnvironmentVariable("PELMORAND_HTTP_PROGRESS_FLOOR_BYTES", "1024");
+    SetEnvironmentVariable("PELMORAND_HTTP_PROGRESS_WINDOW_MS", "2000");
   }
   void TearDown() override {
     SetEnvironmentVariable("PELMORAND_HTTP_CONNECT_TIMEOUT_MS", "");
     SetEnvironmentVariable("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "");
+    SetEnvironmentVariable("PELMORAND_HTTP_PROGRESS_FLOOR_BYTES", "");
+    SetEnvironmentVariable("PELMORAND_HTTP_PROGRESS_WINDOW_MS", "");
   }
 };
 
@@ -96,7 +119,7 @@ TEST_P(TransportFailureTest, EndsWithItsMessageAndStoresOnlyAWholeAnswer) {
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.standardError, expected.message);
   EXPECT_EQ(device.ReadProgramFile("updc.dat"),
-            expected.newData ? DataFileBytes(kNewData) : std::string(kOldData));
+            expected.newData ? DataFileBytes(expected.newData) : std::string(kOldData));
   EXPECT_EQ(device.Get(kProductKey, "updtype"), std::to_string(expected.storedAfter));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -124,8 +125,18 @@ class CrashConsistencyTest : public ::testing::Test {
     if (dataIsNew) {
       EXPECT_EQ(*session, newSession) << "the data was stored before the session";
     }
+    // Only a kill in the moment a new data file is put in place leaves it under a name.
+    EXPECT_LE(LeftoverCount(), 1u) << "more than one temporary of the data file";
     before_.data = *data;
     before_.session = *session;
+  }
+
+  size_t LeftoverCount() const {
+    size_t leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(device_.ProgramFolder())) {
+      leftovers += entry.path().filename().string().rfind("updc.dat.", 0) == 0 ? 1 : 0;
+    }
+    return leftovers;
   }
 
   TestDevice device_;
@@ -166,6 +177,7 @@ TEST_F(CrashConsistencyTest, AKillAtAnyMomentLeavesOldOrNewAndWhole) {
   EXPECT_EQ(before_.data, DataFileBytes(GenerationText(generation)));
   EXPECT_EQ(device_.Get(kProductKey, "updtype"), "2");
   EXPECT_EQ(device_.Get(kProductKey, "email"), "alex@example.org") << "the hive lost a setting";
+  EXPECT_EQ(LeftoverCount(), 0u) << "a whole run removes what the killed ones left";
 }
 
 }  // namespace

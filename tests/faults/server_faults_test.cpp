@@ -30,6 +30,10 @@ constexpr size_t kBodyLength = sizeof kNewData - 1;
 constexpr milliseconds kEndlessStall = std::chrono::minutes(1);
 // Lets the client take in what was sent before the connection is broken under it.
 constexpr milliseconds kPause{300};
+// A byte at a time, each well within the receive time-out, far too few for the progress floor the
+// fixture sets, and on for far longer than its window.
+constexpr milliseconds kDripGap{300};
+const std::string kEndlessDrip(300, 'd');
 
 enum class Peer { kScripted, kRefusing, kFullBacklog };
 enum class DataAfter { kOld, kNew };
@@ -141,19 +145,32 @@ const Fault kFaults[] = {
     {"StallInTheBody", Peer::kScripted,
      ScriptedReply().Send(HeadWithLength(200'000) + "partial").Stall(kEndlessStall),
      ReadingFailed(12002), DataAfter::kOld, 1, kAnsweredSession},
+    {"HeaderLineDripsForEver", Peer::kScripted,
+     ScriptedReply()
+         .Send("HTTP/1.1 200 OK\r\nsessionId: s0002.\r\nX-Drip: ")
+         .Trickle(kEndlessDrip, kDripGap),
+     SendingFailed(12002), DataAfter::kOld, 1, kStoredSession},
+    {"BodyTricklesForEver", Peer::kScripted,
+     ScriptedReply().Send(HeadWithLength(200'000) + "partial").Trickle(kEndlessDrip, kDripGap),
+     ReadingFailed(12002), DataAfter::kOld, 1, kAnsweredSession},
 };
 
-// Short time-outs of the HTTP layer, so that the stalls end in little time; the receive
-// time-out leaves the pauses of the other answers far behind.
+// Short time-outs of the HTTP layer, so that the stalls and drips end in little time; the
+// receive time-out leaves the pauses of the other answers far behind, and the progress floor's
+// window the trickled header line that makes a good answer.
 class ServerFaultTest : public ::testing::TestWithParam<Fault> {
  protected:
   void SetUp() override {
     setenv("PELMORAND_HTTP_CONNECT_TIMEOUT_MS", "1000", 1);
     setenv("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "2000", 1);
+    setenv("PELMORAND_HTTP_PROGRESS_FLOOR_BYTES", "64", 1);
+    setenv("PELMORAND_HTTP_PROGRESS_WINDOW_MS", "5000", 1);
   }
   void TearDown() override {
     unsetenv("PELMORAND_HTTP_CONNECT_TIMEOUT_MS");
     unsetenv("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS");
+    unsetenv("PELMORAND_HTTP_PROGRESS_FLOOR_BYTES");
+    unsetenv("PELMORAND_HTTP_PROGRESS_WINDOW_MS");
   }
 };
 

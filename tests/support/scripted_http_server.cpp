@@ -37,6 +37,13 @@ ScriptedReply& ScriptedReply::Stall(std::chrono::milliseconds duration) {
   return *this;
 }
 
+ScriptedReply& ScriptedReply::Trickle(std::string_view bytes, std::chrono::milliseconds gap) {
+  for (const char byte : bytes) {
+    Stall(gap).Send(std::string(1, byte));
+  }
+  return *this;
+}
+
 ScriptedReply& ScriptedReply::Reset() {
   steps_.push_back({Step::Kind::kReset, {}});
   return *this;

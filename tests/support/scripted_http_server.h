@@ -23,6 +23,9 @@ class ScriptedReply {
  public:
   ScriptedReply& Send(std::string bytes);
   ScriptedReply& Stall(std::chrono::milliseconds duration);
+  // Sends `bytes` one at a time, each after a pause of `gap`: a peer that never falls silent for
+  // long, yet brings next to nothing.
+  ScriptedReply& Trickle(std::string_view bytes, std::chrono::milliseconds gap);
   // Closes with a TCP reset (SO_LINGER 0); later steps are not carried out.
   ScriptedReply& Reset();
   // Waits until `release` is ready, however long that takes, so that a test can keep a client

@@ -101,14 +101,14 @@ TEST_F(Files, WrittenBytesReadBackOneByOneUntilTheEnd) {
   const std::u16string path = folder.WidePathOf("updc.dat");
   const std::string bytes("a\0\xFF*z", 5);
 
-  const FileHandle writer = CreateFileForWriting(path.c_str());
+  const FileHandle writer = CreateReplacementFile(path.c_str());
   ASSERT_NE(writer, kInvalidFileHandle);
   EXPECT_TRUE(fcntl(static_cast<int>(writer), F_GETFD) & FD_CLOEXEC);
   uint32_t written = 0;
   EXPECT_TRUE(WriteToFile(writer, bytes.data(), 5, &written));
   EXPECT_EQ(written, 5u);
   EXPECT_TRUE(FlushFileToDisk(writer));
-  EXPECT_TRUE(CloseFile(writer));
+  EXPECT_TRUE(CommitReplacementFile(writer, path.c_str()));
 
   const FileHandle reader = OpenFileForReading(path.c_str());
   ASSERT_NE(reader, kInvalidFileHandle);
@@ -127,36 +127,39 @@ TEST_F(Files, WrittenBytesReadBackOneByOneUntilTheEnd) {
 
 TEST_F(Files, CreatedFileIsNoMoreThanReadableByOthersWhateverTheUmask) {
   const mode_t previous = umask(0);
-  const FileHandle writer = CreateFileForWriting(folder.WidePathOf("updc.dat").c_str());
+  const FileHandle writer = CreateReplacementFile(folder.WidePathOf("updc.dat").c_str());
   umask(previous);
   ASSERT_NE(writer, kInvalidFileHandle);
+  ASSERT_TRUE(CommitReplacementFile(writer, folder.WidePathOf("updc.dat").c_str()));
   struct stat status {};
-  ASSERT_EQ(fstat(static_cast<int>(writer), &status), 0);
+  ASSERT_EQ(stat(folder.PathOf("updc.dat").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0644u);
-  CloseFile(writer);
 }
 
-// Whatever already has the name is left as it was, and nothing it leads to is touched.
-TEST_F(Files, CreatingRefusesEveryNameThatExists) {
+// Whatever has a name beside the file, one a replacement might once have had included, is left as
+// it was, and nothing it leads to is touched: the replacement is written through none of them.
+TEST_F(Files, AReplacementIsWrittenThroughNoNameThatExists) {
   WriteBytes(folder.PathOf("victim"), "victim's bytes");
-  WriteBytes(folder.PathOf("file"), "old");
-  std::filesystem::create_symlink(folder.PathOf("victim"), folder.PathOf("link"));
-  std::filesystem::create_symlink(folder.PathOf("nowhere"), folder.PathOf("dangling"));
-  ASSERT_EQ(mkfifo(folder.PathOf("fifo").c_str(), 0644), 0);
-  std::filesystem::create_directory(folder.PathOf("folder"));
+  WriteBytes(folder.PathOf("updc.dat.tmp"), "old");
+  std::filesystem::create_symlink(folder.PathOf("victim"), folder.PathOf("updc.dat.tmp.0"));
+  std::filesystem::create_symlink(folder.PathOf("nowhere"), folder.PathOf("updc.dat.tmp.1"));
+  ASSERT_EQ(mkfifo(folder.PathOf("updc.dat.tmp.2").c_str(), 0644), 0);
+  std::filesystem::create_directory(folder.PathOf("updc.dat.tmp.3"));
 
-  for (const char* name : {"file", "link", "dangling", "fifo", "folder"}) {
-    SCOPED_TRACE(name);
-    SetLastError(error_code::kSuccess);
-    const HangGuard guard;
-    EXPECT_EQ(CreateFileForWriting(folder.WidePathOf(name).c_str()), kInvalidFileHandle);
-    EXPECT_EQ(LastError(), error_code::kFileExists);
-  }
+  const HangGuard guard;
+  const FileHandle writer = CreateReplacementFile(folder.WidePathOf("updc.dat").c_str());
+  ASSERT_NE(writer, kInvalidFileHandle);
+  uint32_t written = 0;
+  EXPECT_TRUE(WriteToFile(writer, "new", 3, &written));
+  EXPECT_TRUE(CommitReplacementFile(writer, folder.WidePathOf("updc.dat").c_str()));
+
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "new");
   EXPECT_EQ(ReadBytes(folder.PathOf("victim")), "victim's bytes");
-  EXPECT_EQ(ReadBytes(folder.PathOf("file")), "old");
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat.tmp")), "old");
   EXPECT_FALSE(std::filesystem::exists(folder.PathOf("nowhere")));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf("link")));
-  EXPECT_TRUE(std::filesystem::is_fifo(folder.PathOf("fifo")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf("updc.dat.tmp.0")));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.PathOf("updc.dat.tmp.2")));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.PathOf("updc.dat.tmp.3")));
 }
 
 TEST_F(Files, ReadingFollowsALinkToARegularFile) {
@@ -255,35 +258,41 @@ TEST_F(Files, EachReaderKeepsItsOwnPlaceAndANewOneStartsAfresh) {
   CloseFile(other);
 }
 
-TEST_F(Files, AFileBeingWrittenCannotBeReadUntilTheWriterCloses) {
+// Linux gives the replacement no name: while it is written the folder holds nothing new, and
+// readers of the file find the old content until the commit.
+TEST_F(Files, AReplacementIsNowhereToBeSeenUntilCommitted) {
   const std::u16string path = folder.WidePathOf("updc.dat");
-  const FileHandle writer = CreateFileForWriting(path.c_str());
+  WriteBytes(folder.PathOf("updc.dat"), "old");
+  const FileHandle writer = CreateReplacementFile(path.c_str());
   ASSERT_NE(writer, kInvalidFileHandle);
-  EXPECT_EQ(OpenFileForReading(path.c_str()), kInvalidFileHandle);
-  EXPECT_EQ(LastError(), error_code::kSharingViolation);
-  CloseFile(writer);
-
+  uint32_t written = 0;
+  EXPECT_TRUE(WriteToFile(writer, "new", 3, &written));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
   const FileHandle reader = OpenFileForReading(path.c_str());
-  EXPECT_NE(reader, kInvalidFileHandle);
+  ASSERT_NE(reader, kInvalidFileHandle);
   const FileHandle secondReader = OpenFileForReading(path.c_str());
   EXPECT_NE(secondReader, kInvalidFileHandle);
   CloseFile(secondReader);
+
+  EXPECT_TRUE(CommitReplacementFile(writer, path.c_str()));
+  char bytes[8] = {};
+  uint32_t count = 0;
+  EXPECT_TRUE(ReadFromFile(reader, bytes, sizeof bytes, &count));
+  EXPECT_EQ(std::string(bytes, count), "old") << "a reader keeps the file it opened";
   CloseFile(reader);
-}
-
-TEST_F(Files, ReplacingPutsTheNewFileInPlace) {
-  WriteBytes(folder.PathOf("updc.dat"), "old");
-  WriteBytes(folder.PathOf("updc.dat.new"), "new");
-  EXPECT_TRUE(ReplaceFileAtomically(folder.WidePathOf("updc.dat.new").c_str(),
-                                    folder.WidePathOf("updc.dat").c_str()));
   EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "new");
-  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("updc.dat.new")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
-TEST_F(Files, RemovingDeletesTheFile) {
-  WriteBytes(folder.PathOf("gone"), "x");
-  EXPECT_TRUE(RemoveFile(folder.WidePathOf("gone").c_str()));
-  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("gone")));
+TEST_F(Files, AReplacementClosedUncommittedLeavesNothing) {
+  WriteBytes(folder.PathOf("updc.dat"), "old");
+  const FileHandle writer = CreateReplacementFile(folder.WidePathOf("updc.dat").c_str());
+  ASSERT_NE(writer, kInvalidFileHandle);
+  uint32_t written = 0;
+  EXPECT_TRUE(WriteToFile(writer, "new", 3, &written));
+  EXPECT_TRUE(CloseFile(writer));
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 struct FailureCase {
@@ -297,7 +306,13 @@ bool OpenFails(const std::u16string& path) {
   return OpenFileForReading(path.c_str()) == kInvalidFileHandle;
 }
 bool CreateFails(const std::u16string& path) {
-  return CreateFileForWriting(path.c_str()) == kInvalidFileHandle;
+  return CreateReplacementFile(path.c_str()) == kInvalidFileHandle;
+}
+
+// A replacement made beside "file", committed to `path`.
+bool CommitFails(const ScratchFolder& folder, const std::u16string& path) {
+  const FileHandle replacement = CreateReplacementFile(folder.WidePathOf("file").c_str());
+  return replacement != kInvalidFileHandle && !CommitReplacementFile(replacement, path.c_str());
 }
 
 class FileFailures : public testing::TestWithParam<FailureCase> {};
@@ -337,32 +352,21 @@ INSTANTIATE_TEST_SUITE_P(
                     error_code::kPathNotFound},
         FailureCase{"CreateNullPath",
                     [](const ScratchFolder&) {
-                      return CreateFileForWriting(nullptr) == kInvalidFileHandle;
+                      return CreateReplacementFile(nullptr) == kInvalidFileHandle;
                     },
                     error_code::kInvalidParameter},
+        FailureCase{"CreateBelowAFile",
+                    [](const ScratchFolder& f) { return CreateFails(f.WidePathOf("file/x")); },
+                    error_code::kPathNotFound},
         FailureCase{
-            "RemoveMissingFile",
-            [](const ScratchFolder& f) { return !RemoveFile(f.WidePathOf("none").c_str()); },
-            error_code::kFileNotFound},
-        FailureCase{
-            "RemoveInMissingFolder",
-            [](const ScratchFolder& f) { return !RemoveFile(f.WidePathOf("none/file").c_str()); },
+            "CommitIntoMissingFolder",
+            [](const ScratchFolder& f) { return CommitFails(f, f.WidePathOf("none/file")); },
             error_code::kPathNotFound},
-        FailureCase{
-            "RemoveAFolder",
-            [](const ScratchFolder& f) { return !RemoveFile(f.WidePathOf("folder").c_str()); },
-            error_code::kAccessDenied},
-        FailureCase{"ReplaceFromMissingFile",
-                    [](const ScratchFolder& f) {
-                      return !ReplaceFileAtomically(f.WidePathOf("none").c_str(),
-                                                    f.WidePathOf("file").c_str());
-                    },
-                    error_code::kFileNotFound},
-        FailureCase{"ReplaceIntoMissingFolder",
-                    [](const ScratchFolder& f) {
-                      return !ReplaceFileAtomically(f.WidePathOf("file").c_str(),
-                                                    f.WidePathOf("none/file").c_str());
-                    },
+        FailureCase{"CommitOverAFolder",
+                    [](const ScratchFolder& f) { return CommitFails(f, f.WidePathOf("folder")); },
+                    error_code::kAccessDenied},
+        FailureCase{"CommitNullPath",
+                    [](const ScratchFolder& f) { return CommitFails(f, std::u16string()); },
                     error_code::kPathNotFound}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
@@ -375,7 +379,7 @@ TEST_F(Files, HandlesThatAreNotOpenAreInvalid) {
   EXPECT_FALSE(CloseFile(kInvalidFileHandle));
   EXPECT_EQ(LastError(), error_code::kInvalidHandle);
 
-  const FileHandle closed = CreateFileForWriting(folder.WidePathOf("closed").c_str());
+  const FileHandle closed = CreateReplacementFile(folder.WidePathOf("closed").c_str());
   ASSERT_NE(closed, kInvalidFileHandle);
   ASSERT_TRUE(CloseFile(closed));
   EXPECT_FALSE(WriteToFile(closed, "x", 1, &count));
@@ -385,7 +389,7 @@ TEST_F(Files, HandlesThatAreNotOpenAreInvalid) {
 }
 
 TEST_F(Files, ReadingAHandleOpenedForWritingIsDenied) {
-  const FileHandle writer = CreateFileForWriting(folder.WidePathOf("out").c_str());
+  const FileHandle writer = CreateReplacementFile(folder.WidePathOf("out").c_str());
   ASSERT_NE(writer, kInvalidFileHandle);
   char byte = 0;
   uint32_t count = 0;

@@ -107,6 +107,8 @@ class InternetTest : public testing::Test {
     setenv("http_proxy", "http://127.0.0.1:9", 1);
     setenv("PELMORAND_HTTP_CONNECT_TIMEOUT_MS", "5000", 1);
     setenv("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "5000", 1);
+    unsetenv("PELMORAND_HTTP_PROGRESS_FLOOR_BYTES");
+    unsetenv("PELMORAND_HTTP_PROGRESS_WINDOW_MS");
   }
 };
 
@@ -456,6 +458,115 @@ TEST_F(ServerFaultTest, HeaderBytesTrickledFasterThanTheTimeoutAreWaitedFor) {
   EXPECT_EQ(exchange.ReadBody(256000, &failure), "body");
   EXPECT_EQ(failure, 0u);
 }
+
+// A peer that is never silent for as long as the receive time-out, yet brings fewer bytes than the
+// progress floor in a window: its transfer ends as a time-out, in the headers as in the body.
+class ProgressFloorTest : public ServerFaultTest {
+ protected:
+  void SetUp() override {
+    ServerFaultTest::SetUp();
+    setenv("PELMORAND_HTTP_PROGRESS_FLOOR_BYTES", "1024", 1);
+    setenv("PELMORAND_HTTP_PROGRESS_WINDOW_MS", "1500", 1);
+  }
+};
+
+// Far longer than a window, each byte well within the receive time-out.
+const std::string kEndlessDrip(300, 'd');
+constexpr auto kDripGap = 100ms;
+
+// Complete header lines enough for an endless drip.
+std::string ShortHeaderLines() {
+  std::string lines;
+  while (lines.size() < kEndlessDrip.size()) {
+    lines += "X: 1\r\n";
+  }
+  return lines;
+}
+
+TEST_P(ProgressFloorTest, EndsATransferBelowTheFloorAsATimeout) {
+  ScriptedHttpServer server({GetParam().reply});
+  Exchange exchange(server.HostText());
+  const bool sent = exchange.Send("a=1");
+  if (GetParam().step == FailingStep::kSend) {
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(LastError(), GetParam().error);
+    return;
+  }
+  ASSERT_TRUE(sent) << LastError();
+  uint32_t failure = 0;
+  const std::string body = exchange.ReadBody(256000, &failure);
+  EXPECT_EQ(failure, GetParam().error);
+  EXPECT_LT(body.size(), kEndlessDrip.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trickles, ProgressFloorTest,
+    testing::Values(
+        FaultCase{"StatusLineTrickled",
+                  ScriptedReply()
+                      .Trickle("HTTP/1.0 200 OK\r\n", kDripGap)
+                      .Trickle(kEndlessDrip, kDripGap),
+                  FailingStep::kSend, error_code::kInternetTimeout},
+        FaultCase{
+            "HeaderLineTrickled",
+            ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-Drip: ").Trickle(kEndlessDrip, kDripGap),
+            FailingStep::kSend, error_code::kInternetTimeout},
+        FaultCase{"ShortHeaderLinesTrickled",
+                  ScriptedReply().Send("HTTP/1.0 200 OK\r\n").Trickle(ShortHeaderLines(), kDripGap),
+                  FailingStep::kSend, error_code::kInternetTimeout},
+        FaultCase{"BodyTrickled", ScriptedReply().Send(kHeadOf1000).Trickle(kEndlessDrip, kDripGap),
+                  FailingStep::kRead, error_code::kInternetTimeout},
+        FaultCase{"UnlengthedBodyTrickled",
+                  ScriptedReply().Send("HTTP/1.0 200 OK\r\n\r\n").Trickle(kEndlessDrip, kDripGap),
+                  FailingStep::kRead, error_code::kInternetTimeout}),
+    [](const auto& tested) { return tested.param.name; });
+
+// A slow link doing real work stays above the floor in every window, however long it takes.
+TEST_F(ProgressFloorTest, BodyAboveTheFloorIsReadWhole) {
+  const std::string body = PatternedBytes(6 * 1024);
+  ScriptedReply reply;
+  reply.Send("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+  for (size_t at = 0; at < body.size(); at += 512) {
+    reply.Stall(250ms).Send(body.substr(at, 512));
+  }
+  ScriptedHttpServer server({reply});
+  Exchange exchange(server.HostText());
+  ASSERT_TRUE(exchange.Send("a=1")) << LastError();
+  uint32_t failure = 0;
+  EXPECT_TRUE(exchange.ReadBody(256000, &failure) == body);
+  EXPECT_EQ(failure, 0u);
+}
+
+struct LongerBodyCase {
+  const char* name;
+  ScriptedReply reply;
+  uint32_t piece;
+};
+
+class LongerBodyTest : public InternetTest, public testing::WithParamInterface<LongerBodyCase> {};
+
+// What comes after the declared length is not part of the answer, whether or not the peer then
+// closes, and however the reads fall.
+TEST_P(LongerBodyTest, ReadsNoFurtherThanTheContentLength) {
+  ScriptedHttpServer server({GetParam().reply});
+  Exchange exchange(server.HostText());
+  ASSERT_TRUE(exchange.Send("a=1"));
+  uint32_t failure = 0;
+  EXPECT_EQ(exchange.ReadBody(GetParam().piece, &failure), "0123456789");
+  EXPECT_EQ(failure, 0u);
+}
+
+const std::string kTenDeclaredThousandSent =
+    HttpResponse("HTTP/1.0 200 OK", {"Content-Length: 10"}, "0123456789" + std::string(990, 'x'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LongerBodyTest,
+    testing::Values(
+        LongerBodyCase{"ThenClosed", ScriptedReply().Send(kTenDeclaredThousandSent), 256000},
+        LongerBodyCase{"ThenHeldOpen", ScriptedReply().Send(kTenDeclaredThousandSent).Stall(10s),
+                       256000},
+        LongerBodyCase{"ReadInSmallPieces", ScriptedReply().Send(kTenDeclaredThousandSent), 3}),
+    [](const auto& tested) { return tested.param.name; });
 
 TEST_F(InternetTest, HostThatCouldChangeTheUrlIsRefusedAtConnect) {
   InternetHandle session =

@@ -1,10 +1,8 @@
-// Where the environment names no display, the desktop's presenter declines before it loads GTK
-// or writes anything, and the terminal's presenter takes the box.
+// Where the environment names no display, the desktop's dialog is declined before GTK is loaded,
+// and the terminal takes the box.
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -30,21 +28,15 @@ void Put(const char* variable, const char* value) {
 
 class NoDisplayTest : public testing::TestWithParam<DisplayVariables> {};
 
-TEST_P(NoDisplayTest, DeclinesWithoutLoadingGtkOrWriting) {
+TEST_P(NoDisplayTest, DeclinesWithoutLoadingGtk) {
   Put("DISPLAY", GetParam().x);
   Put("WAYLAND_DISPLAY", GetParam().wayland);
-  int ends[2];
-  ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
 
   const std::optional<int32_t> answer =
-      PresentInGtkDialog({nullptr, u"Error with Server URL: 12005", u"Pelmorand", 0x30}, ends[1]);
+      PresentInGtkDialog({nullptr, u"Error with Server URL: 12005", u"Pelmorand", 0x30});
 
   EXPECT_FALSE(answer);
-  char byte = 0;
-  EXPECT_EQ(read(ends[0], &byte, 1), -1) << "the presenter wrote although it showed nothing";
   EXPECT_EQ(dlopen("libgtk-3.so.0", RTLD_LAZY | RTLD_NOLOAD), nullptr);
-  close(ends[0]);
-  close(ends[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, NoDisplayTest,

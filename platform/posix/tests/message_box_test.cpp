@@ -100,7 +100,8 @@ TEST(TerminalPresenter, WritesTheLineAndDoesNotWaitOnAPipe) {
   ASSERT_EQ(write(input.ends[1], "typed\n", 6), 6);
   const MessageBoxRequest request{nullptr, u"Server error (E042).\n\nZ\u00FCrich", u"Pelmorand",
                                   message_box::kIconExclamation};
-  EXPECT_EQ(PresentOnTerminal(request, output.ends[1], input.ends[0]), message_box::kIdOk);
+  WriteMessageBoxLine(request, output.ends[1]);
+  EXPECT_EQ(WaitForEnterOnTerminal(input.ends[0]), message_box::kIdOk);
   EXPECT_EQ(output.Drain(), "Pelmorand: Server error (E042).\n\nZ\xC3\xBCrich\n");
   EXPECT_EQ(input.Drain(), "typed\n");
 }
@@ -116,7 +117,8 @@ TEST(TerminalPresenter, WaitsForEnterOnATerminal) {
 
   Pipe output;
   const MessageBoxRequest request{nullptr, u"text", u"caption", 0};
-  EXPECT_EQ(PresentOnTerminal(request, output.ends[1], terminal), message_box::kIdOk);
+  WriteMessageBoxLine(request, output.ends[1]);
+  EXPECT_EQ(WaitForEnterOnTerminal(terminal), message_box::kIdOk);
   EXPECT_EQ(output.Drain(), "caption: text\n");
   // Only the line with Enter was taken; what follows stays for whoever reads next.
   char rest[16] = {};
@@ -138,11 +140,10 @@ TEST(TerminalPresenter, EscapesControlCharactersOnATerminalOnly) {
   ASSERT_EQ(tcgetattr(terminal, &settings), 0);
   cfmakeraw(&settings);
   ASSERT_EQ(tcsetattr(terminal, TCSANOW, &settings), 0);
-  Pipe input;
   const MessageBoxRequest request{nullptr, u"\x1b[2JServer\tsays\r\nhi\rho\x7f\x9b!",
                                   u"Cap\x07tion", 0};
 
-  EXPECT_EQ(PresentOnTerminal(request, terminal, input.ends[0]), message_box::kIdOk);
+  WriteMessageBoxLine(request, terminal);
   const std::string expected = "Cap\\x07tion: \\x1b[2JServer\tsays\r\nhi\\x0dho\\x7f\\x9b!\n";
   std::string shown(expected.size() + 16, '\0');
   pollfd ready{controller, POLLIN, 0};
@@ -153,7 +154,7 @@ TEST(TerminalPresenter, EscapesControlCharactersOnATerminalOnly) {
   EXPECT_EQ(shown, expected);
 
   Pipe output;
-  EXPECT_EQ(PresentOnTerminal(request, output.ends[1], input.ends[0]), message_box::kIdOk);
+  WriteMessageBoxLine(request, output.ends[1]);
   EXPECT_EQ(output.Drain(), "Cap\x07tion: \x1b[2JServer\tsays\r\nhi\rho\x7f\xc2\x9b!\n");
   close(terminal);
   close(controller);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,13 +86,13 @@ TEST_F(Files, WrittenBytesReadBackOneByOneUntilTheEnd) {
   const std::u16string path = folder.WidePathOf("updc.dat");
   const std::string bytes("a\0\xFF*z", 5);
 
-  const FileHandle writer = CreateFileForWriting(path.c_str());
+  const FileHandle writer = CreateReplacementFile(path.c_str());
   ASSERT_NE(writer, kInvalidFileHandle);
   uint32_t written = 0;
   EXPECT_TRUE(WriteToFile(writer, bytes.data(), 5, &written));
   EXPECT_EQ(written, 5u);
   EXPECT_TRUE(FlushFileToDisk(writer));
-  EXPECT_TRUE(CloseFile(writer));
+  EXPECT_TRUE(CommitReplacementFile(writer, path.c_str()));
 
   const FileHandle reader = OpenFileForReading(path.c_str());
   ASSERT_NE(reader, kInvalidFileHandle);
@@ -107,21 +108,87 @@ TEST_F(Files, WrittenBytesReadBackOneByOneUntilTheEnd) {
   EXPECT_TRUE(CloseFile(reader));
 }
 
-// Whatever already has the name is left as it was.
-TEST_F(Files, CreatingRefusesEveryNameThatExists) {
-  WriteBytes(folder.PathOf("file"), "old");
-  std::filesystem::create_directory(folder.PathOf("folder"));
-
-  for (const char* name : {"file", "folder"}) {
-    SCOPED_TRACE(name);
-    SetLastError(error_code::kSuccess);
-    const FileHandle created = CreateFileForWriting(folder.WidePathOf(name).c_str());
-    const uint32_t error = LastError();
-    EXPECT_EQ(created, kInvalidFileHandle);
-    EXPECT_EQ(error, error_code::kFileExists);
+std::set<std::string> Names(const ScratchFolder& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.PathOf(""))) {
+    names.insert(entry.path().filename().string());
   }
-  EXPECT_EQ(ReadBytes(folder.PathOf("file")), "old");
-  EXPECT_TRUE(std::filesystem::is_directory(folder.PathOf("folder")));
+  return names;
+}
+
+// Whatever already has a name beside the file is left as it was: the replacement takes a name
+// of its own.
+TEST_F(Files, AReplacementIsWrittenThroughNoNameThatExists) {
+  WriteBytes(folder.PathOf("updc.dat.tmp"), "old");
+  std::filesystem::create_directory(
+      folder.PathOf("updc.dat.tmp." + std::to_string(GetCurrentProcessId()) + ".0"));
+  const std::u16string path = folder.WidePathOf("updc.dat");
+
+  const FileHandle writer = CreateReplacementFile(path.c_str());
+  ASSERT_NE(writer, kInvalidFileHandle);
+  uint32_t written = 0;
+  EXPECT_TRUE(WriteToFile(writer, "new", 3, &written));
+  EXPECT_TRUE(CommitReplacementFile(writer, path.c_str()));
+
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "new");
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat.tmp")), "old");
+  EXPECT_EQ(Names(folder).size(), 3u);
+}
+
+// Windows names the replacement while it is written, and removes it with its handle or when
+// the process ends however it ends: the mark for deletion is lifted only to rename it.
+TEST_F(Files, AReplacementHasANameUntilItIsClosedOrCommitted) {
+  WriteBytes(folder.PathOf("updc.dat"), "old");
+  const std::u16string path = folder.WidePathOf("updc.dat");
+  const FileHandle dropped = CreateReplacementFile(path.c_str());
+  ASSERT_NE(dropped, kInvalidFileHandle);
+  EXPECT_EQ(Names(folder).size(), 2u);
+  EXPECT_TRUE(CloseFile(dropped));
+  EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
+
+  const FileHandle kept = CreateReplacementFile(path.c_str());
+  ASSERT_NE(kept, kInvalidFileHandle);
+  uint32_t written = 0;
+  EXPECT_TRUE(WriteToFile(kept, "new", 3, &written));
+  EXPECT_TRUE(CommitReplacementFile(kept, path.c_str()));
+  EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "new");
+}
+
+TEST_F(Files, ReadOnlyFilesAreThoseWithTheAttribute) {
+  WriteBytes(folder.PathOf("plain"), "x");
+  WriteBytes(folder.PathOf("read-only"), "x");
+  ASSERT_TRUE(SetFileAttributesW(folder.PathOf("read-only").c_str(), FILE_ATTRIBUTE_READONLY));
+  std::filesystem::create_directory(folder.PathOf("folder"));
+  SetFileAttributesW(folder.PathOf("folder").c_str(), FILE_ATTRIBUTE_READONLY);
+
+  EXPECT_TRUE(IsReadOnlyFile(folder.WidePathOf("read-only").c_str()));
+  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("plain").c_str()));
+  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("folder").c_str()));
+  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("none").c_str()));
+  SetFileAttributesW(folder.PathOf("read-only").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A leftover is removed; a replacement still being written is not, nor a folder, nor a name
+// that merely looks alike.
+TEST_F(Files, LeftoverRemovalSparesLivingWriters) {
+  const std::u16string path = folder.WidePathOf("updc.dat");
+  WriteBytes(folder.PathOf("updc.dat.tmp"), "left by an earlier version");
+  WriteBytes(folder.PathOf("updc.dat.tmp.1.0"), "left by a killed run");
+  std::filesystem::create_directory(folder.PathOf("updc.dat.tmp.1.1"));
+  WriteBytes(folder.PathOf("updc.dat.old"), "the user's copy");
+  const FileHandle living = CreateReplacementFile(path.c_str());
+  ASSERT_NE(living, kInvalidFileHandle);
+  const std::set<std::string> withTheLiving = Names(folder);
+
+  RemoveLeftoverReplacements(path.c_str());
+
+  std::set<std::string> expected = withTheLiving;
+  expected.erase("updc.dat.tmp");
+  expected.erase("updc.dat.tmp.1.0");
+  EXPECT_EQ(Names(folder), expected);
+  CloseFile(living);
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"updc.dat.old", "updc.dat.tmp.1.1"}));
 }
 
 // NUL is a device and a named pipe a pipe: neither is a file to read.
@@ -212,44 +279,33 @@ TEST_F(Files, EachReaderKeepsItsOwnPlaceAndANewOneStartsAfresh) {
   CloseFile(one);
   const FileHandle again = OpenFileForReading(folder.WidePathOf("second").c_str());
   ASSERT_NE(again, kInvalidFileHandle);
-  std::string fromAgain(second.size(), '\0');
+  // Room for all that is asked: the system may check the whole of it before it reads.
+  std::string fromAgain(10 + 200000, '\0');
   EXPECT_TRUE(ReadFromFile(again, fromAgain.data(), 10, &count));
   EXPECT_TRUE(ReadFromFile(again, fromAgain.data() + 10, 200000, &count));
   EXPECT_EQ(count, second.size() - 10);
+  fromAgain.resize(10 + count);
   EXPECT_TRUE(fromAgain == second);
   CloseFile(again);
   CloseFile(other);
 }
 
-TEST_F(Files, AFileBeingWrittenCannotBeReadUntilTheWriterCloses) {
+// A reader sees the old file or the new one: the commit succeeds when nobody holds the old file,
+// and fails while a reader does, leaving the old file whole and nothing of the replacement.
+TEST_F(Files, CommittingGivesTheOldFileOrTheNewOne) {
+  WriteBytes(folder.PathOf("updc.dat"), "old");
   const std::u16string path = folder.WidePathOf("updc.dat");
-  const FileHandle writer = CreateFileForWriting(path.c_str());
-  ASSERT_NE(writer, kInvalidFileHandle);
-  const FileHandle early = OpenFileForReading(path.c_str());
-  const uint32_t error = LastError();
-  EXPECT_EQ(early, kInvalidFileHandle);
-  EXPECT_EQ(error, error_code::kSharingViolation);
-  CloseFile(writer);
-
   const FileHandle reader = OpenFileForReading(path.c_str());
-  EXPECT_NE(reader, kInvalidFileHandle);
+  ASSERT_NE(reader, kInvalidFileHandle);
   const FileHandle secondReader = OpenFileForReading(path.c_str());
   EXPECT_NE(secondReader, kInvalidFileHandle);
   CloseFile(secondReader);
-  CloseFile(reader);
-}
 
-// A reader sees the old file or the new one: replacing succeeds when nobody holds the old
-// file, and fails, leaving both files whole, while a reader does.
-TEST_F(Files, ReplacingGivesTheOldFileOrTheNewOne) {
-  WriteBytes(folder.PathOf("updc.dat"), "old");
-  WriteBytes(folder.PathOf("updc.dat.tmp"), "new");
-  const std::u16string path = folder.WidePathOf("updc.dat");
-  const std::u16string temporary = folder.WidePathOf("updc.dat.tmp");
-
-  const FileHandle reader = OpenFileForReading(path.c_str());
-  ASSERT_NE(reader, kInvalidFileHandle);
-  const bool replacedWhileRead = ReplaceFileAtomically(temporary.c_str(), path.c_str());
+  const FileHandle early = CreateReplacementFile(path.c_str());
+  ASSERT_NE(early, kInvalidFileHandle);
+  uint32_t written = 0;
+  EXPECT_TRUE(WriteToFile(early, "new", 3, &written));
+  const bool replacedWhileRead = CommitReplacementFile(early, path.c_str());
   const uint32_t error = LastError();
   EXPECT_FALSE(replacedWhileRead);
   EXPECT_EQ(error, error_code::kAccessDenied);
@@ -258,17 +314,14 @@ TEST_F(Files, ReplacingGivesTheOldFileOrTheNewOne) {
   EXPECT_TRUE(ReadFromFile(reader, bytes, sizeof bytes, &count));
   EXPECT_EQ(std::string(bytes, count), "old");
   CloseFile(reader);
-  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat.tmp")), "new");
+  EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
 
-  EXPECT_TRUE(ReplaceFileAtomically(temporary.c_str(), path.c_str()));
+  const FileHandle later = CreateReplacementFile(path.c_str());
+  ASSERT_NE(later, kInvalidFileHandle);
+  EXPECT_TRUE(WriteToFile(later, "new", 3, &written));
+  EXPECT_TRUE(CommitReplacementFile(later, path.c_str()));
   EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "new");
-  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("updc.dat.tmp")));
-}
-
-TEST_F(Files, RemovingDeletesTheFile) {
-  WriteBytes(folder.PathOf("gone"), "x");
-  EXPECT_TRUE(RemoveFile(folder.WidePathOf("gone").c_str()));
-  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("gone")));
+  EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
 }
 
 struct FailureCase {
@@ -282,7 +335,13 @@ bool OpenFails(const std::u16string& path) {
   return OpenFileForReading(path.c_str()) == kInvalidFileHandle;
 }
 bool CreateFails(const std::u16string& path) {
-  return CreateFileForWriting(path.c_str()) == kInvalidFileHandle;
+  return CreateReplacementFile(path.c_str()) == kInvalidFileHandle;
+}
+
+// A replacement made beside "file", committed to `path`.
+bool CommitFails(const ScratchFolder& folder, const std::u16string& path) {
+  const FileHandle replacement = CreateReplacementFile(folder.WidePathOf("file").c_str());
+  return replacement != kInvalidFileHandle && !CommitReplacementFile(replacement, path.c_str());
 }
 
 class FileFailures : public testing::TestWithParam<FailureCase> {};
@@ -318,33 +377,16 @@ INSTANTIATE_TEST_SUITE_P(
                     error_code::kPathNotFound},
         FailureCase{"CreateNullPath",
                     [](const ScratchFolder&) {
-                      return CreateFileForWriting(nullptr) == kInvalidFileHandle;
+                      return CreateReplacementFile(nullptr) == kInvalidFileHandle;
                     },
                     error_code::kInvalidParameter},
         FailureCase{
-            "RemoveMissingFile",
-            [](const ScratchFolder& f) { return !RemoveFile(f.WidePathOf("none").c_str()); },
-            error_code::kFileNotFound},
-        FailureCase{
-            "RemoveInMissingFolder",
-            [](const ScratchFolder& f) { return !RemoveFile(f.WidePathOf("none\\file").c_str()); },
+            "CommitIntoMissingFolder",
+            [](const ScratchFolder& f) { return CommitFails(f, f.WidePathOf("none\\file")); },
             error_code::kPathNotFound},
-        FailureCase{
-            "RemoveAFolder",
-            [](const ScratchFolder& f) { return !RemoveFile(f.WidePathOf("folder").c_str()); },
-            error_code::kAccessDenied},
-        FailureCase{"ReplaceFromMissingFile",
-                    [](const ScratchFolder& f) {
-                      return !ReplaceFileAtomically(f.WidePathOf("none").c_str(),
-                                                    f.WidePathOf("file").c_str());
-                    },
-                    error_code::kFileNotFound},
-        FailureCase{"ReplaceIntoMissingFolder",
-                    [](const ScratchFolder& f) {
-                      return !ReplaceFileAtomically(f.WidePathOf("file").c_str(),
-                                                    f.WidePathOf("none\\file").c_str());
-                    },
-                    error_code::kPathNotFound}),
+        FailureCase{"CommitOverAFolder",
+                    [](const ScratchFolder& f) { return CommitFails(f, f.WidePathOf("folder")); },
+                    error_code::kAccessDenied}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
 TEST_F(Files, HandlesThatAreNotOpenAreInvalid) {
@@ -356,7 +398,7 @@ TEST_F(Files, HandlesThatAreNotOpenAreInvalid) {
   EXPECT_FALSE(CloseFile(kInvalidFileHandle));
   EXPECT_EQ(LastError(), error_code::kInvalidHandle);
 
-  const FileHandle closed = CreateFileForWriting(folder.WidePathOf("closed").c_str());
+  const FileHandle closed = CreateReplacementFile(folder.WidePathOf("closed").c_str());
   ASSERT_NE(closed, kInvalidFileHandle);
   ASSERT_TRUE(CloseFile(closed));
   const bool wrote = WriteToFile(closed, "x", 1, &count);
@@ -370,7 +412,7 @@ TEST_F(Files, HandlesThatAreNotOpenAreInvalid) {
 }
 
 TEST_F(Files, ReadingAHandleOpenedForWritingIsDenied) {
-  const FileHandle writer = CreateFileForWriting(folder.WidePathOf("out").c_str());
+  const FileHandle writer = CreateReplacementFile(folder.WidePathOf("out").c_str());
   ASSERT_NE(writer, kInvalidFileHandle);
   char byte = 0;
   uint32_t count = 0;

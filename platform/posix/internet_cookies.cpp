@@ -1,0 +1,258 @@
+#include "platform/posix/internet_cookies.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "platform/posix/registry_hive.h"
+
+namespace platform::http {
+namespace {
+
+constexpr char kFileHeader[] = "# Netscape HTTP Cookie File\n";
+
+struct ShareCleanup {
+  void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+};
+struct EasyCleanup {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+
+// One line of libcurl's cookie list: domain, whether subdomains match, path, secure, expiry
+// (0 for a cookie of the session), name, value.
+struct CookieLine {
+  std::string domain;
+  bool subdomains = false;
+  std::string path;
+  bool secure = false;
+  long long expires = 0;
+};
+
+bool ParseCookieLine(std::string_view line, CookieLine* cookie) {
+  std::vector<std::string_view> fields;
+  for (size_t start = 0;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab - start));
+    if (tab == std::string_view::npos) {
+      break;
+    }
+    start = tab + 1;
+  }
+  if (fields.size() < 7) {
+    return false;
+  }
+  std::string_view domain = fields[0];
+  if (domain.starts_with("#HttpOnly_")) {
+    domain.remove_prefix(10);
+  }
+  if (domain.starts_with('.')) {
+    domain.remove_prefix(1);
+  }
+  cookie->domain = domain;
+  cookie->subdomains = fields[1] == "TRUE";
+  cookie->path = fields[2];
+  cookie->secure = fields[3] == "TRUE";
+  const std::string_view expires = fields[4];
+  return std::from_chars(expires.data(), expires.data() + expires.size(), cookie->expires).ec ==
+         std::errc();
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool DomainMatches(const CookieLine& cookie, std::string_view host) {
+  if (SameText(cookie.domain, host)) {
+    return true;
+  }
+  return cookie.subdomains && host.size() > cookie.domain.size() &&
+         host[host.size() - cookie.domain.size() - 1] == '.' &&
+         SameText(host.substr(host.size() - cookie.domain.size()), cookie.domain);
+}
+
+// The path rule libcurl applies when it picks the cookies of a request.
+bool PathMatches(std::string_view cookiePath, std::string_view path) {
+  if (cookiePath.empty() || cookiePath == "/") {
+    return true;
+  }
+  if (path.empty()) {
+    path = "/";
+  }
+  if (!path.starts_with(cookiePath)) {
+    return false;
+  }
+  return path.size() == cookiePath.size() || cookiePath.back() == '/' ||
+         path[cookiePath.size()] == '/';
+}
+
+// libcurl sends a secure cookie over plain HTTP to the local machine alone.
+bool SecureContext(std::string_view host) {
+  return SameText(host, "localhost") || host == "127.0.0.1" || host == "[::1]";
+}
+
+class CookieStore {
+ public:
+  CookieStore() : share_(curl_share_init()), easy_(curl_easy_init()), file_(CookieFilePath()) {
+    if (share_ == nullptr || easy_ == nullptr ||
+        curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK ||
+        curl_easy_setopt(easy_.get(), CURLOPT_SHARE, share_.get()) != CURLE_OK ||
+        curl_easy_setopt(easy_.get(), CURLOPT_COOKIEFILE, "") != CURLE_OK) {
+      share_.reset();
+      return;
+    }
+    Load();
+  }
+
+  bool Attach(CURL* easy) {
+    std::lock_guard lock(mutex_);
+    return share_ != nullptr && curl_easy_setopt(easy, CURLOPT_SHARE, share_.get()) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK;
+  }
+
+  bool HasCookiesFor(std::string_view host, std::string_view path) {
+    std::lock_guard lock(mutex_);
+    const long long now = std::time(nullptr);
+    for (const std::string& line : Lines()) {
+      CookieLine cookie;
+      if (ParseCookieLine(line, &cookie) && (cookie.expires == 0 || cookie.expires > now) &&
+          (!cookie.secure || SecureContext(host)) && DomainMatches(cookie, host) &&
+          PathMatches(cookie.path, path)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Save() {
+    std::lock_guard lock(mutex_);
+    if (share_ == nullptr || file_.empty()) {
+      return;
+    }
+    const std::string text = PersistentText();
+    if (text == saved_) {
+      return;
+    }
+    if (WriteWhole(text)) {
+      saved_ = text;
+    }
+  }
+
+ private:
+  // Every cookie the store holds, in libcurl's file format, one line each.
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    curl_slist* list = nullptr;
+    if (share_ == nullptr ||
+        curl_easy_getinfo(easy_.get(), CURLINFO_COOKIELIST, &list) != CURLE_OK) {
+      return lines;
+    }
+    for (const curl_slist* item = list; item != nullptr; item = item->next) {
+      lines.emplace_back(item->data);
+    }
+    curl_slist_free_all(list);
+    return lines;
+  }
+
+  // The cookies with an expiry date still to come: what outlives the process.
+  std::string PersistentText() {
+    const long long now = std::time(nullptr);
+    std::string text = kFileHeader;
+    for (const std::string& line : Lines()) {
+      CookieLine cookie;
+      if (ParseCookieLine(line, &cookie) && cookie.expires > now) {
+        text += line + "\n";
+      }
+    }
+    return text;
+  }
+
+  void Load() {
+    std::ifstream file(file_);
+    if (!file) {
+      saved_ = kFileHeader;
+      return;
+    }
+    std::ostringstream whole;
+    whole << file.rdbuf();
+    std::istringstream lines(whole.str());
+    for (std::string line; std::getline(lines, line);) {
+      CookieLine cookie;
+      if (ParseCookieLine(line, &cookie)) {
+        curl_easy_setopt(easy_.get(), CURLOPT_COOKIELIST, line.c_str());
+      }
+    }
+    saved_ = PersistentText();
+  }
+
+  // Replaces the file whole, through a temporary that only the user may read: a reader sees
+  // the old cookies or the new ones.
+  bool WriteWhole(const std::string& text) {
+    const std::string temporary = file_ + ".tmp";
+    unlink(temporary.c_str());
+    const int fd =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      return false;
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+      const ssize_t step = write(fd, text.data() + written, text.size() - written);
+      if (step <= 0) {
+        break;
+      }
+      written += static_cast<size_t>(step);
+    }
+    const bool whole = written == text.size() && fsync(fd) == 0;
+    if (close(fd) != 0 || !whole || rename(temporary.c_str(), file_.c_str()) != 0) {
+      unlink(temporary.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::unique_ptr<CURLSH, ShareCleanup> share_;
+  std::unique_ptr<CURL, EasyCleanup> easy_;
+  std::string file_;
+  // The file's content as last read or written.
+  std::string saved_;
+};
+
+// One store for the whole process, as WinINet keeps one: cookies of the session last until the
+// process ends, whichever internet session handle they came through.
+CookieStore& Store() {
+  static CookieStore store;
+  return store;
+}
+
+}  // namespace
+
+bool AttachCookieStore(CURL* easy) {
+  return Store().Attach(easy);
+}
+
+bool HasCookiesFor(std::string_view host, std::string_view path) {
+  return Store().HasCookiesFor(host, path);
+}
+
+void SavePersistentCookies() {
+  Store().Save();
+}
+
+std::string CookieFilePath() {
+  const std::string hive = RegistryHivePath();
+  if (hive.empty()) {
+    return {};
+  }
+  return std::filesystem::path(hive).replace_extension(".cookies").string();
+}
+
+}  // namespace platform::http

@@ -4,7 +4,8 @@
 # afterwards and the start of the stored data. Shares build/ with scripts/test.sh.
 #
 # With --win32 the device runs pelmorand-updater.exe from build-win32/ under Wine, on a virtual
-# phone-sized screen (Xvfb, 240 x 320), and its registry is Wine's, read with pelmorand-reg.exe.
+# phone-sized screen (Xvfb, 480 x 640, as the later devices had), and its registry is Wine's,
+# read with pelmorand-reg.exe.
 # A third run against the stopped server shows the real message box: the demo waits for it,
 # takes a picture of the screen, presses Enter on it and prints what it said.
 # PELMORAND_DEMO_BUILD and PELMORAND_DEMO_WIN32_BUILD choose other build folders.
@@ -93,7 +94,7 @@ wait_for_line() {
 # The virtual screen lives as long as the command xvfb-run was given, a sleep that finish ends.
 start_screen() {
   # shellcheck disable=SC2016
-  xvfb-run --auto-servernum --server-args="-screen 0 240x320x24" \
+  xvfb-run --auto-servernum --server-args="-screen 0 480x640x24" \
     sh -c 'echo "$DISPLAY $XAUTHORITY $$" >"$1.new" && mv "$1.new" "$1" && exec sleep 3600' \
     sh "$demo/screen" </dev/null >/dev/null 2>&1 &
   screen_runner=$!

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -151,6 +152,20 @@ class Child {
   bool ended_ = false;
 };
 
+// Whether a child can refuse itself unnamed files: a user-mode emulator (qemu-user, which runs
+// the aarch64 build's tests) does not pass a program's seccomp filter on to the kernel.
+bool UnnamedFilesCanBeRefused() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(RefuseUnnamedFiles() ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+constexpr char kNoFilter[] = "a user-mode emulator refuses a program's seccomp filter";
+
 class Replacements : public testing::Test {
  protected:
   void SetUp() override {
@@ -212,12 +227,19 @@ struct Ending {
   int signal;
 };
 
+void PrintTo(const Ending& value, std::ostream* output) {
+  *output << value.name;
+}
+
 class NamedReplacementEnded : public Replacements, public testing::WithParamInterface<Ending> {};
 
 // Where the replacement has a name, a signal that ends the writer takes the name with it; only
 // kill -9 leaves it, for the next leftover removal.
 TEST_P(NamedReplacementEnded, LeavesNothingButAfterAKill) {
   const HangGuard guard;
+  if (!UnnamedFilesCanBeRefused()) {
+    GTEST_SKIP() << kNoFilter;
+  }
   Child writer(RefuseUnnamedFiles, [this] { return WriteReplacement(); });
   ASSERT_TRUE(writer.Ready());
   EXPECT_EQ(Names(folder, writer.Process()), (std::set<std::string>{"updc.dat", kReplacement}));
@@ -242,6 +264,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, NamedReplacementEnded,
 
 TEST_F(Replacements, NamedReplacementGoesWhenClosedAndTakesThePlaceWhenCommitted) {
   const HangGuard guard;
+  if (!UnnamedFilesCanBeRefused()) {
+    GTEST_SKIP() << kNoFilter;
+  }
   const std::u16string path = Path();
   Child writer(RefuseUnnamedFiles, [&path] {
     const FileHandle dropped = CreateReplacementFile(path.c_str());
@@ -267,6 +292,9 @@ TEST_F(Replacements, NamedReplacementGoesWhenClosedAndTakesThePlaceWhenCommitted
 // link without what it leads to, a FIFO without being opened; a folder stays.
 TEST_F(Replacements, LeftoverRemovalSparesLivingWritersAndWhatLinksLeadTo) {
   const HangGuard guard;
+  if (!UnnamedFilesCanBeRefused()) {
+    GTEST_SKIP() << kNoFilter;
+  }
   WriteBytes(folder.PathOf("victim"), "victim's bytes");
   WriteBytes(folder.PathOf("updc.dat.tmp"), "left by an earlier version");
   WriteBytes(folder.PathOf("updc.dat.tmp.1.0"), "left by a killed run");

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/message_box.h"
+#include "platform/posix/gtk_library.h"
 #include "platform/posix/tests/scratch_folder.h"
 #include "tests/support/posix/unanswering_display.h"
 
@@ -87,9 +88,24 @@ std::string Available(int input) {
   return bytes;
 }
 
+// Whether this machine has the toolkit for the program's own architecture (a cross-built program
+// run under an emulator may have none). Asked in a child, which the toolkit's load then ends with.
+bool ToolkitLoads() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(gtk::Load() != nullptr ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 class UnansweringDisplayTest : public testing::TestWithParam<Unanswering> {};
 
 TEST_P(UnansweringDisplayTest, TheBoxIsItsLineWrittenFirstAndReturns) {
+  if (!ToolkitLoads()) {
+    GTEST_SKIP() << "no GTK 3 for this program's architecture: a box never tries a display";
+  }
   ScratchFolder scratch;
   ASSERT_TRUE(scratch.created());
   UnansweringDisplay display(GetParam().place, GetParam().conduct, scratch.path());

@@ -10,7 +10,9 @@ target_sources(pelmorand_platform PRIVATE
 target_link_libraries(pelmorand_platform PRIVATE ${CMAKE_DL_LIBS})
 
 add_executable(platform_message_box_tests
-  ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/message_box_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_user.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_presenter_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_desktop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_icon_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_unanswering_display_test.cpp)

@@ -62,8 +62,9 @@ int32_t ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t*
     std::lock_guard lock(slot.mutex);
     presenter = slot.presenter;
   }
+  // The system names a box without a caption "Error".
   const posix::MessageBoxRequest request{owner, text == nullptr ? u"" : text,
-                                         caption == nullptr ? u"" : caption, flags};
+                                         caption == nullptr ? u"Error" : caption, flags};
   return presenter(request);
 }
 

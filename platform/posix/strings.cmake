@@ -8,8 +8,8 @@ target_sources(pelmorand_platform PRIVATE
 target_link_libraries(pelmorand_platform PUBLIC pelmorand_resources)
 
 add_executable(platform_strings_tests
-  ${CMAKE_CURRENT_LIST_DIR}/tests/code_page_tests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/last_error_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/code_page_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/last_error_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/string_resources_test.cpp)
 target_link_libraries(platform_strings_tests PRIVATE pelmorand_platform GTest::gtest_main)
 gtest_discover_tests(platform_strings_tests)

@@ -2,6 +2,8 @@
 target_sources(pelmorand_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp)
 target_link_libraries(pelmorand_platform PUBLIC user32)
 
-add_executable(platform_message_box_tests ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_test.cpp)
+add_executable(platform_message_box_tests
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/message_box_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_user.cpp)
 target_link_libraries(platform_message_box_tests PRIVATE pelmorand_platform GTest::gtest_main)
 gtest_discover_tests(platform_message_box_tests)

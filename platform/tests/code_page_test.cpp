@@ -1,10 +1,13 @@
+// Runs against both platform layers: Windows-1252 both ways, as the system converts it.
 #include "platform/code_page.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/error.h"
+#include "platform/tests/per_platform.h"
 
 namespace platform {
 namespace {
@@ -54,15 +57,28 @@ TEST(CodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     std::string bytes;
   };
   const Case cases[] = {
-      {u"\u0100", "?"},  // not "A", the closest letter of the code page
-      {u"\u0080", "?"},  // its byte 0x80 is the euro sign
-      {u"\u0141\u2000\u3042", "???"},
+      {u"\u0100", "?"},                // not "A", the closest letter of the code page
+      {u"\u0080", "?"},                // its byte 0x80 is the euro sign
+      {u"\u009F", "?"},                // its byte 0x9F is Y with diaeresis
+      {u"\u0100\u0141\u2000", "???"},  // on pages that hold other characters of the code page
+      {u"\u3042\uFFFF", "??"},
+      {u"\xD800x\xDC00", "?x?"},  // unpaired surrogates
       {u"\u20AC\u2122\u0178\u00E9", "\x80\x99\x9F\xE9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     EXPECT_EQ(ToAnsi(c.wide), c.bytes);
   }
+}
+
+// A character beyond the first 65536 becomes one '?' on POSIX; Wine gives one
+// for each of its two units.
+constexpr tests::PerPlatform<const char*> kBeyondTheFirstPlane{.posix = "a?b", .win32 = "a??b"};
+
+TEST(CodePage, SurrogatePairBecomesQuestionMarksAndCountsAsMuch) {
+  const std::u16string wide = u"a\U0001F600b";
+  EXPECT_EQ(ToAnsi(wide), kBeyondTheFirstPlane.here());
+  EXPECT_EQ(WideToAnsi(wide.data(), 4, nullptr, 0), std::strlen(kBeyondTheFirstPlane.here()));
 }
 
 TEST(CodePage, CapacityZeroAsksForTheRoomNeeded) {
@@ -79,16 +95,21 @@ TEST(CodePage, EmptyTextConvertsToNothing) {
   EXPECT_EQ(wide[0], u'x');
 }
 
-TEST(CodePage, TooLittleRoomSetsTheLastError) {
+// POSIX leaves the room as it was; the system fills it as far as it goes before it fails.
+constexpr tests::PerPlatform<char> kFirstUnitAfterTooLittleRoom{.posix = 'x', .win32 = 'a'};
+
+TEST(CodePage, TooLittleRoomFailsAndSetsTheLastError) {
   char bytes[2] = {'x', 'x'};
   SetLastError(error_code::kSuccess);
   EXPECT_EQ(WideToAnsi(u"abc", 3, bytes, 2), 0u);
   EXPECT_EQ(LastError(), error_code::kInsufficientBuffer);
+  EXPECT_EQ(bytes[0], kFirstUnitAfterTooLittleRoom.here());
 
   char16_t wide[2] = {u'x', u'x'};
   SetLastError(error_code::kSuccess);
   EXPECT_EQ(AnsiToWide("abc", 3, wide, 2), 0u);
   EXPECT_EQ(LastError(), error_code::kInsufficientBuffer);
+  EXPECT_EQ(wide[0], static_cast<char16_t>(kFirstUnitAfterTooLittleRoom.here()));
 
   EXPECT_EQ(AnsiToWide("ab", 2, wide, 2), 2u);
   EXPECT_EQ(wide[1], u'b');
@@ -98,6 +119,9 @@ TEST(CodePage, MissingTextIsAnInvalidParameter) {
   char bytes[4];
   SetLastError(error_code::kSuccess);
   EXPECT_EQ(WideToAnsi(nullptr, 3, bytes, 4), 0u);
+  EXPECT_EQ(LastError(), error_code::kInvalidParameter);
+  SetLastError(error_code::kSuccess);
+  EXPECT_EQ(WideToAnsi(u"abc", 3, nullptr, 4), 0u);
   EXPECT_EQ(LastError(), error_code::kInvalidParameter);
 }
 

@@ -1,15 +1,15 @@
+// Runs against both platform layers: large blocks come straight from the system on each.
 #include "platform/heap.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
-// After windows.h, whose types it uses.
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-namespace platform::win32 {
+#include "platform/tests/resident_memory.h"
+
+namespace platform {
 namespace {
 
 class LargeBlocks : public testing::TestWithParam<size_t> {};
@@ -30,7 +30,7 @@ TEST_P(LargeBlocks, AreZeroAndWritableToTheirLastByte) {
 INSTANTIATE_TEST_SUITE_P(Sizes, LargeBlocks,
                          testing::Values(kLargeBlockThreshold, (size_t{64} << 10) * 3 + 1,
                                          (size_t{2} << 20) - 1, size_t{2} << 20,
-                                         (size_t{5} << 20) + 4096));
+                                         (size_t{2} << 20) + 1, (size_t{5} << 20) + 4096));
 
 TEST(LargeBlock, BlocksInUseAtOnceDoNotOverlap) {
   const size_t bytes = (size_t{2} << 20) + 1;
@@ -45,24 +45,16 @@ TEST(LargeBlock, BlocksInUseAtOnceDoNotOverlap) {
   FreeLargeBlock(second, bytes);
 }
 
-size_t WorkingSet() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)
-             ? counters.WorkingSetSize
-             : 0;
-}
-
 // A stated length far beyond what arrives takes memory only for what is written.
 TEST(LargeBlock, MemoryIsTakenOnlyWhereTheBlockIsWritten) {
   const size_t bytes = size_t{1} << 30;
-  const size_t before = WorkingSet();
+  const size_t before = tests::ResidentBytes();
   ASSERT_GT(before, 0u);
   auto* block = static_cast<unsigned char*>(AllocateLargeBlock(bytes));
   ASSERT_NE(block, nullptr);
   std::memset(block, 1, size_t{1} << 20);
   block[bytes - 1] = 1;
-  EXPECT_LT(WorkingSet(), before + (size_t{64} << 20));
+  EXPECT_LT(tests::ResidentBytes(), before + (size_t{64} << 20));
   FreeLargeBlock(block, bytes);
 }
 
@@ -73,4 +65,4 @@ TEST(LargeBlock, NothingIsGivenForNoBytesOrMoreThanTheAddressSpace) {
 }
 
 }  // namespace
-}  // namespace platform::win32
+}  // namespace platform

@@ -1,11 +1,10 @@
-#include "platform/instance.h"
-
+// The lock file, its private folder and the signal that asks an instance forward are how Linux
+// keeps one instance; Windows has a named mutex and its window.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,10 +16,12 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/instance.h"
 #include "platform/posix/instance_lock_path.h"
 #include "platform/posix/other_instance.h"
 #include "platform/posix/tests/scratch_folder.h"
 #include "platform/posix/text_encoding.h"
+#include "platform/tests/instance_process.h"
 #include "platform/windows.h"
 
 namespace platform::posix {
@@ -29,113 +30,40 @@ namespace {
 constexpr char kInstanceName[] = "{wabzend-3C7A0E52-9B14-4D8F-B6E1-05F2A9C4D713}";
 constexpr char16_t kWideInstanceName[] = u"{wabzend-3C7A0E52-9B14-4D8F-B6E1-05F2A9C4D713}";
 
-// The roles a copy of this test program plays when started as another instance.
+// The shared roles (instance_test.cpp), and one of these tests' own: a holder that waits for the
+// request to come forward, blocked before it takes the name so that none is lost.
 constexpr std::string_view kHoldRole = "--hold-instance";
 constexpr std::string_view kHoldUntilForwardRole = "--hold-instance-until-asked-forward";
-constexpr std::string_view kTryRole = "--try-instance";
 
-bool IsRole(std::string_view argument) {
-  return argument == kHoldRole || argument == kHoldUntilForwardRole || argument == kTryRole;
-}
+}  // namespace
+}  // namespace platform::posix
 
-void Report(const std::string& line) {
-  const std::string text = line + "\n";
-  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-}
+namespace platform::tests {
 
-void WaitForParent() {
-  char byte = 0;
-  while (read(STDIN_FILENO, &byte, 1) > 0 && byte != '\n') {
+std::optional<int> PlayPlatformRole(std::string_view role, std::string_view name) {
+  if (role != posix::kHoldUntilForwardRole) {
+    return std::nullopt;
   }
-}
-
-// The child's side: takes the name, reports the last error, and for a holder keeps the name
-// until the parent lets it go.
-int PlayRole(std::string_view role, const char* name) {
   sigset_t forward;
   sigemptyset(&forward);
   sigaddset(&forward, SIGWINCH);
-  if (role == kHoldUntilForwardRole) {
-    sigprocmask(SIG_BLOCK, &forward, nullptr);
-  }
-  const std::u16string wideName = Utf16FromPathBytes(name);
+  sigprocmask(SIG_BLOCK, &forward, nullptr);
+  const std::u16string wideName = posix::Utf16FromPathBytes(std::string(name));
   CreateNamedMutex(wideName.c_str());
-  Report(std::to_string(LastError()));
-  if (role == kTryRole) {
-    return 0;
-  }
-  if (role == kHoldUntilForwardRole) {
-    int received = 0;
-    sigwait(&forward, &received);
-    Report(received == SIGWINCH ? "forward" : "other");
-  }
+  ReportToParent(std::to_string(LastError()));
+  int received = 0;
+  sigwait(&forward, &received);
+  ReportToParent(received == SIGWINCH ? "forward" : "other");
   WaitForParent();
   return 0;
 }
 
-// Another instance: a copy of this program in a role, talked to through its standard streams.
-class OtherInstance {
- public:
-  OtherInstance(std::string_view role, const char* name) {
-    int toChild[2];
-    int fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
-      return;
-    }
-    std::string roleText(role);
-    std::string nameText(name);
-    char program[] = "/proc/self/exe";
-    char* arguments[] = {program, roleText.data(), nameText.data(), nullptr};
-    process_ = fork();
-    if (process_ == 0) {
-      dup2(toChild[0], STDIN_FILENO);
-      dup2(fromChild[1], STDOUT_FILENO);
-      execv(program, arguments);
-      _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    toChild_ = toChild[1];
-    fromChild_ = fromChild[0];
-  }
-  ~OtherInstance() {
-    if (process_ > 0 && !reaped_) {
-      kill(process_, SIGKILL);
-      Wait();
-    }
-    close(toChild_);
-    close(fromChild_);
-  }
-  OtherInstance(const OtherInstance&) = delete;
-  OtherInstance& operator=(const OtherInstance&) = delete;
+}  // namespace platform::tests
 
-  pid_t process() const { return process_; }
+namespace platform::posix {
+namespace {
 
-  // The next line the instance reports; empty when it ended first.
-  std::string ReadLine() {
-    std::string line;
-    char byte = 0;
-    while (read(fromChild_, &byte, 1) == 1 && byte != '\n') {
-      line.push_back(byte);
-    }
-    return line;
-  }
-
-  void LetGo() { [[maybe_unused]] const ssize_t written = write(toChild_, "\n", 1); }
-
-  int Wait() {
-    int status = 0;
-    waitpid(process_, &status, 0);
-    reaped_ = true;
-    return status;
-  }
-
- private:
-  pid_t process_ = -1;
-  int toChild_ = -1;
-  int fromChild_ = -1;
-  bool reaped_ = false;
-};
+using tests::OtherInstance;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -145,7 +73,7 @@ std::string ReadFile(const std::string& path) {
 const std::string kTaken = std::to_string(error_code::kAlreadyExists);
 const std::string kFree = std::to_string(error_code::kSuccess);
 
-class SingleInstance : public testing::Test {
+class InstanceLock : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(runtime.created());
@@ -158,7 +86,7 @@ class SingleInstance : public testing::Test {
   ScratchFolder runtime;
 };
 
-TEST_F(SingleInstance, FirstTakesTheNameInAPrivateFolderAndNamesItself) {
+TEST_F(InstanceLock, FirstTakesTheNameInAPrivateFolderAndNamesItself) {
   SetLastError(error_code::kAlreadyExists);
   EXPECT_NE(CreateNamedMutex(kWideInstanceName), nullptr);
   EXPECT_EQ(LastError(), error_code::kSuccess);
@@ -167,50 +95,20 @@ TEST_F(SingleInstance, FirstTakesTheNameInAPrivateFolderAndNamesItself) {
   ASSERT_EQ(stat(LockFolder().c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
   EXPECT_EQ(ReadFile(LockFile()), std::to_string(getpid()) + "\n");
-
-  OtherInstance second(kTryRole, kInstanceName);
-  EXPECT_EQ(second.ReadLine(), kTaken);
-  EXPECT_TRUE(WIFEXITED(second.Wait()));
 }
 
-TEST_F(SingleInstance, SecondIsToldAtOnceWhileTheFirstLivesAndNotAfter) {
+TEST_F(InstanceLock, KilledHoldersLockFileIsTakenOver) {
   OtherInstance first(kHoldRole, kInstanceName);
   ASSERT_EQ(first.ReadLine(), kFree);
+  first.Kill();
+  EXPECT_EQ(first.Wait(), tests::kKilled);
 
-  OtherInstance second(kTryRole, kInstanceName);
-  EXPECT_EQ(second.ReadLine(), kTaken);
-  EXPECT_NE(CreateNamedMutex(kWideInstanceName), nullptr);
-  EXPECT_EQ(LastError(), error_code::kAlreadyExists);
-
-  first.LetGo();
-  const int status = first.Wait();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  OtherInstance third(kTryRole, kInstanceName);
-  EXPECT_EQ(third.ReadLine(), kFree);
-}
-
-TEST_F(SingleInstance, KilledHolderReleasesTheName) {
-  OtherInstance first(kHoldRole, kInstanceName);
-  ASSERT_EQ(first.ReadLine(), kFree);
-  CreateNamedMutex(kWideInstanceName);
-  ASSERT_EQ(LastError(), error_code::kAlreadyExists);
-  const WindowHandle firstWindow = FindTopLevelWindow(kWideInstanceName);
-  ASSERT_NE(firstWindow, nullptr);
-  EXPECT_TRUE(IsWindowHandle(firstWindow));
-
-  kill(first.process(), SIGKILL);
-  const int status = first.Wait();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-  EXPECT_FALSE(IsWindowHandle(firstWindow));
-  EXPECT_FALSE(BringToForeground(firstWindow));
-  EXPECT_EQ(FindTopLevelWindow(kWideInstanceName), nullptr);
   EXPECT_NE(CreateNamedMutex(kWideInstanceName), nullptr);
   EXPECT_EQ(LastError(), error_code::kSuccess);
   EXPECT_EQ(ReadFile(LockFile()), std::to_string(getpid()) + "\n");
 }
 
-TEST_F(SingleInstance, SecondFindsTheFirstAndAsksItForward) {
+TEST_F(InstanceLock, SecondFindsTheFirstAndAsksItForward) {
   OtherInstance first(kHoldUntilForwardRole, kInstanceName);
   ASSERT_EQ(first.ReadLine(), kFree);
 
@@ -223,24 +121,23 @@ TEST_F(SingleInstance, SecondFindsTheFirstAndAsksItForward) {
   first.Wait();
 }
 
-TEST_F(SingleInstance, AskingForwardLeavesAFirstThatDoesNotListenUnharmed) {
+TEST_F(InstanceLock, AskingForwardLeavesAFirstThatDoesNotListenUnharmed) {
   OtherInstance first(kHoldRole, kInstanceName);
   ASSERT_EQ(first.ReadLine(), kFree);
 
   EXPECT_TRUE(BringToForeground(FindTopLevelWindow(kWideInstanceName)));
   first.LetGo();
-  const int status = first.Wait();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(first.Wait(), 0);
 }
 
-TEST_F(SingleInstance, LockFileNamingAnotherProgramLeadsNowhere) {
+TEST_F(InstanceLock, LockFileNamingAnotherProgramLeadsNowhere) {
   ASSERT_EQ(mkdir(LockFolder().c_str(), 0700), 0);
   // Process 1 is alive but runs another program.
   std::ofstream(LockFile()) << "1\n";
   EXPECT_EQ(FindTopLevelWindow(kWideInstanceName), nullptr);
 }
 
-TEST_F(SingleInstance, LockFolderThatIsALinkIsRefused) {
+TEST_F(InstanceLock, LockFolderThatIsALinkIsRefused) {
   ScratchFolder elsewhere;
   ASSERT_EQ(symlink(elsewhere.path().c_str(), LockFolder().c_str()), 0);
   EXPECT_EQ(CreateNamedMutex(kWideInstanceName), nullptr);
@@ -248,7 +145,7 @@ TEST_F(SingleInstance, LockFolderThatIsALinkIsRefused) {
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
 }
 
-TEST_F(SingleInstance, LockFolderOthersMayWriteIntoIsRefused) {
+TEST_F(InstanceLock, LockFolderOthersMayWriteIntoIsRefused) {
   struct ModeCase {
     mode_t mode;
     bool accepted;
@@ -267,7 +164,7 @@ TEST_F(SingleInstance, LockFolderOthersMayWriteIntoIsRefused) {
   }
 }
 
-TEST_F(SingleInstance, LockFolderOfAnotherUserIsRefused) {
+TEST_F(InstanceLock, LockFolderOfAnotherUserIsRefused) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "only root can give a folder to another user";
   }
@@ -301,7 +198,7 @@ TEST(InstanceLockFolder, IsTheRuntimeFolderElseUnderTheHomeNeverTmp) {
 
 // Without a runtime folder the lock goes under the home, whose missing folders are made
 // private; a folder someone else made in /tmp first changes nothing.
-TEST_F(SingleInstance, WithoutARuntimeFolderTheNameIsTakenUnderTheHome) {
+TEST_F(InstanceLock, WithoutARuntimeFolderTheNameIsTakenUnderTheHome) {
   ScratchFolder home;
   const char* const oldHome = std::getenv("HOME");
   const std::optional<std::string> keptHome =
@@ -324,20 +221,6 @@ TEST_F(SingleInstance, WithoutARuntimeFolderTheNameIsTakenUnderTheHome) {
   } else {
     unsetenv("HOME");
   }
-}
-
-TEST_F(SingleInstance, NamesThatCannotBeFileNamesAreInvalid) {
-  for (const char16_t* name : {u"a/b", u"..", u".", u"bad\xD800"}) {
-    EXPECT_EQ(CreateNamedMutex(name), nullptr);
-    EXPECT_EQ(LastError(), error_code::kInvalidName);
-  }
-  const std::u16string tooLong(300, u'n');
-  EXPECT_EQ(CreateNamedMutex(tooLong.c_str()), nullptr);
-  EXPECT_EQ(LastError(), error_code::kInvalidName);
-
-  SetLastError(error_code::kAlreadyExists);
-  EXPECT_NE(CreateNamedMutex(nullptr), nullptr);
-  EXPECT_EQ(LastError(), error_code::kSuccess);
 }
 
 struct LockContentCase {
@@ -365,13 +248,3 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace platform::posix
-
-int main(int argc, char** argv) {
-  // The test runner passes options of its own, as many as a role takes: only a role's name
-  // makes this copy another instance.
-  if (argc == 3 && platform::posix::IsRole(argv[1])) {
-    return platform::posix::PlayRole(argv[1], argv[2]);
-  }
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,3 +1,4 @@
+// Runs against both platform layers: the wait cursor is the system's on each.
 #include "platform/cursor.h"
 
 #include <gtest/gtest.h>

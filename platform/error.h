@@ -43,7 +43,6 @@ inline constexpr uint32_t kInternetSecCertCnInvalid = 12038;
 inline constexpr uint32_t kInternetInvalidCa = 12045;
 inline constexpr uint32_t kInternetSecCertRevFailed = 12057;
 inline constexpr uint32_t kInternetSecCertRevoked = 12170;
-inline constexpr uint32_t kInternetSecInvalidCert = 12169;
 inline constexpr uint32_t kHttpHeaderNotFound = 12150;
 inline constexpr uint32_t kHttpInvalidServerResponse = 12152;
 inline constexpr uint32_t kHttpHeaderAlreadyExists = 12155;

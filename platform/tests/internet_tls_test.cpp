@@ -122,21 +122,24 @@ TEST_P(CertificateFailureTest, FailsTheSendWithTheNumberOfWhatFailedAndSendsNoth
   EXPECT_TRUE(backend.Requests().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Certificates, CertificateFailureTest,
-    ::testing::Values(CertificateCase{"untrusted", error_code::kInternetInvalidCa,
-                                      error_code::kInternetInvalidCa},
-                      CertificateCase{"self_signed", error_code::kInternetInvalidCa,
-                                      error_code::kInternetInvalidCa},
-                      CertificateCase{"wrong_name", error_code::kInternetSecCertCnInvalid,
-                                      error_code::kInternetSecCertCnInvalid},
-                      CertificateCase{"expired", error_code::kInternetSecCertDateInvalid,
-                                      error_code::kInternetSecCertDateInvalid},
-                      CertificateCase{"plain", error_code::kInternetSecurityChannelError,
-                                      error_code::kInternetSecurityChannelError}),
-    [](const ::testing::TestParamInfo<CertificateCase>& row) {
-      return std::string(row.param.kind);
-    });
+INSTANTIATE_TEST_SUITE_P(Certificates, CertificateFailureTest,
+                         ::testing::Values(
+                             // An issuer the store does not hold: Windows documents
+                             // kInternetInvalidCa; Wine's WinINet, which cannot complete the chain,
+                             // reports that its revocation could not be checked.
+                             CertificateCase{"untrusted", error_code::kInternetInvalidCa,
+                                             error_code::kInternetSecCertRevFailed},
+                             CertificateCase{"self_signed", error_code::kInternetInvalidCa,
+                                             error_code::kInternetInvalidCa},
+                             CertificateCase{"wrong_name", error_code::kInternetSecCertCnInvalid,
+                                             error_code::kInternetSecCertCnInvalid},
+                             CertificateCase{"expired", error_code::kInternetSecCertDateInvalid,
+                                             error_code::kInternetSecCertDateInvalid},
+                             CertificateCase{"plain", error_code::kInternetSecurityChannelError,
+                                             error_code::kInternetSecurityChannelError}),
+                         [](const ::testing::TestParamInfo<CertificateCase>& row) {
+                           return std::string(row.param.kind);
+                         });
 
 }  // namespace
 }  // namespace platform

@@ -3,15 +3,17 @@
 # nothing when they are all present. The MinGW-w64 compilers, GoogleTest's sources and Wine are
 # for the Win32 build and its tests; Xvfb, xdotool and ImageMagick for windows shown, driven and
 # pictured on a virtual screen; GTK 3, Xlib, AT-SPI and D-Bus for the desktop message boxes and
-# the tests that read them. libcurl is the GnuTLS build: the updater speaks plain HTTP, and the
-# OpenSSL build would load and initialise OpenSSL's TLS library at every start for nothing.
+# the tests that read them; OpenSSL's command, Python and util-linux's unshare and mount for the
+# test authority, its certificates and the TLS fronts of the HTTPS tests and demo. libcurl is the
+# GnuTLS build: most devices speak plain HTTP, and the OpenSSL build would load and initialise
+# OpenSSL's TLS library at every start for nothing; GnuTLS costs little until a TLS run uses it.
 set -eu
 packages="cmake make g++ pkg-config git ca-certificates \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsqlite3-dev libcurl4-gnutls-dev libcpp-httplib-dev \
   clang libclang-rt-14-dev curl time procps hyperfine \
   g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xdotool imagemagick \
-  libgtk-3-0 libx11-dev at-spi2-core dbus python3-pyatspi"
+  libgtk-3-0 libx11-dev at-spi2-core dbus python3-pyatspi openssl python3 util-linux mount"
 missing=""
 for package in $packages; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

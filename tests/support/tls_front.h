@@ -26,8 +26,8 @@ class TlsFront {
   TlsFront& operator=(const TlsFront&) = delete;
 
   uint16_t Port() const { return port_; }
-  // "localhost:PORT": the name the certificates carry, and the one Wine checks a certificate
-  // against (it refuses 127.0.0.1 against any).
+  // "localhost:PORT": the name the certificates carry; Wine is known to refuse 127.0.0.1 against
+  // a certificate.
   std::u16string HostText() const;
 
  private:

@@ -5,16 +5,8 @@
 namespace pelmorand {
 namespace {
 
-constexpr std::u16string_view kHttpScheme = u"http://";
-
 char16_t AsciiLower(char16_t c) {
   return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-bool StartsWithScheme(std::u16string_view text, std::u16string_view scheme) {
-  return text.size() >= scheme.size() &&
-         std::equal(scheme.begin(), scheme.end(), text.begin(),
-                    [](char16_t a, char16_t b) { return a == AsciiLower(b); });
 }
 
 // "scheme://" at the start, the scheme as URLs spell one: a letter, then letters, digits, "+",
@@ -40,27 +32,29 @@ bool WithinLimits(const RedirectTarget& target) {
 }  // namespace
 
 std::optional<RedirectTarget> ResolveRedirect(std::u16string_view location,
-                                              std::u16string_view requestHost) {
+                                              const ServerAddress& request) {
   RedirectTarget target;
   if (location.starts_with(u'/')) {
     if (location.starts_with(u"//")) {
       return std::nullopt;
     }
-    target = {std::u16string(requestHost), std::u16string(location)};
+    target = {request.host, std::u16string(location), request.secure};
   } else if (HasScheme(location)) {
-    if (!StartsWithScheme(location, kHttpScheme)) {
+    const bool secure = StartsWithScheme(location, kHttpsScheme);
+    if (!secure && (request.secure || !StartsWithScheme(location, kHttpScheme))) {
       return std::nullopt;
     }
-    const std::u16string_view rest = location.substr(kHttpScheme.size());
+    const std::u16string_view rest =
+        location.substr(secure ? kHttpsScheme.size() : kHttpScheme.size());
     const size_t pathStart = std::min(rest.find(u'/'), rest.size());
     const std::u16string_view authority = rest.substr(0, pathStart);
     const std::u16string_view path = rest.substr(pathStart);
     if (authority.find(u'@') != std::u16string_view::npos) {
       return std::nullopt;
     }
-    target = {std::u16string(authority), path.empty() ? u"/" : std::u16string(path)};
+    target = {std::u16string(authority), path.empty() ? u"/" : std::u16string(path), secure};
   } else {
-    target = {std::u16string(location), std::nullopt};
+    target = {std::u16string(location), std::nullopt, request.secure};
   }
   if (location.find_first_of(u"?#") != std::u16string_view::npos || !WithinLimits(target)) {
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include "exchange/request_header_block.h"
 #include "exchange/response_interpretation.h"
 #include "exchange/response_queries.h"
+#include "exchange/server_address.h"
 #include "exchange/session_identifier_store.h"
 #include "messages/messages.h"
 #include "platform/error.h"
@@ -56,7 +57,9 @@ class Exchange {
                       ? text_id::kCannotUpdate
                       : text_id::kErrorOpeningConnection);
     }
-    if (!Connect(host)) {
+    const std::optional<ServerAddress> server =
+        host != nullptr ? std::optional(ServerAddressOf(host)) : std::nullopt;
+    if (!Connect(server)) {
       return Fail(text_id::kErrorWithServerUrl);
     }
     if (!OpenRequest(path_)) {
@@ -75,14 +78,14 @@ class Exchange {
       if (!location) {
         return Fail(text_id::kRedirectionWithoutLocation);
       }
-      const std::optional<RedirectTarget> target = ResolveRedirect(location->View(), host);
+      const std::optional<RedirectTarget> target = ResolveRedirect(location->View(), *server);
       request_.Close();
       connection_.Close();
       if (!target) {
         platform::SetLastError(platform::error_code::kInternetInvalidUrl);
         return Fail(text_id::kErrorWithRedirectedUrl);
       }
-      if (!Connect(target->host.c_str())) {
+      if (!Connect(ServerAddress{target->host, target->secure})) {
         return Fail(text_id::kErrorWithRedirectedUrl);
       }
       if (!OpenRequest(target->path ? target->path->c_str() : path_)) {
@@ -108,14 +111,17 @@ class Exchange {
   }
 
  private:
-  bool Connect(const char16_t* server) {
-    if (server == nullptr) {
+  // The request that follows goes over TLS when the server is reached that way.
+  bool Connect(const std::optional<ServerAddress>& server) {
+    if (!server) {
       platform::SetLastError(platform::error_code::kInternetInvalidUrl);
       return false;
     }
-    connection_.Reset(platform::ConnectToServer(session_.Get(), server,
-                                                platform::internet::kInvalidPortNumber, nullptr,
-                                                nullptr, platform::internet::kServiceHttp, 0, 0));
+    secure_ = server->secure;
+    connection_.Reset(platform::ConnectToServer(
+        session_.Get(), server->host.c_str(),
+        secure_ ? platform::internet::kDefaultHttpsPort : platform::internet::kInvalidPortNumber,
+        nullptr, nullptr, platform::internet::kServiceHttp, 0, 0));
     return static_cast<bool>(connection_);
   }
 
@@ -124,8 +130,9 @@ class Exchange {
       platform::SetLastError(platform::error_code::kInternetInvalidUrl);
       return false;
     }
+    const uint32_t flags = kRequestFlags | (secure_ ? platform::internet::kFlagSecure : 0);
     request_.Reset(platform::OpenHttpRequest(connection_.Get(), kVerb, path, kVersion, nullptr,
-                                             kAcceptTypes, kRequestFlags, 0));
+                                             kAcceptTypes, flags, 0));
     return static_cast<bool>(request_);
   }
 
@@ -155,6 +162,7 @@ class Exchange {
   const char16_t* path_;
   const StringValue& headerBlock_;
   const std::vector<char>& bodyBytes_;
+  bool secure_ = false;
   // Declared in opening order, so that they are closed request first, session last.
   InternetHandleOwner session_;
   InternetHandleOwner connection_;

@@ -119,8 +119,11 @@ void CheckRedirectLocation(std::u16string_view headers,
   Check(headers.substr(start, value.size()) == value, "the location follows the whitespace");
   Check(!value.starts_with(u' ') && !value.starts_with(u'\t'), "no whitespace starts a location");
 
+  const std::optional<pelmorand::RedirectTarget> fromTls =
+      pelmorand::ResolveRedirect(value, pelmorand::ServerAddress{u"configured.example", true});
+  Check(!fromTls || fromTls->secure, "a redirect from a server reached over TLS stays on TLS");
   const std::optional<pelmorand::RedirectTarget> target =
-      pelmorand::ResolveRedirect(value, u"configured.example");
+      pelmorand::ResolveRedirect(value, pelmorand::ServerAddress{u"configured.example", false});
   if (target) {
     Check(!target->host.empty() && target->host.size() <= pelmorand::kLongestServerHost,
           "a redirect's host is within the configured host's limit");

@@ -38,9 +38,15 @@ inline constexpr uint32_t kInternetIncorrectHandleState = 12019;
 inline constexpr uint32_t kInternetCannotConnect = 12029;
 inline constexpr uint32_t kInternetConnectionAborted = 12030;
 inline constexpr uint32_t kInternetConnectionReset = 12031;
+inline constexpr uint32_t kInternetSecCertDateInvalid = 12037;
+inline constexpr uint32_t kInternetSecCertCnInvalid = 12038;
+inline constexpr uint32_t kInternetInvalidCa = 12045;
+inline constexpr uint32_t kInternetSecCertRevFailed = 12057;
+inline constexpr uint32_t kInternetSecCertRevoked = 12170;
 inline constexpr uint32_t kHttpHeaderNotFound = 12150;
 inline constexpr uint32_t kHttpInvalidServerResponse = 12152;
 inline constexpr uint32_t kHttpHeaderAlreadyExists = 12155;
+inline constexpr uint32_t kInternetSecurityChannelError = 12157;
 }  // namespace error_code
 
 // Per thread, as the Windows platform keeps it.

@@ -13,10 +13,12 @@ using InternetHandle = InternetObject*;
 namespace internet {
 inline constexpr uint32_t kOpenTypeDirect = 1;
 inline constexpr uint16_t kInvalidPortNumber = 0;
+inline constexpr uint16_t kDefaultHttpsPort = 443;
 inline constexpr uint32_t kServiceHttp = 3;
 inline constexpr uint32_t kFlagReload = 0x80000000;
 inline constexpr uint32_t kFlagNoCacheWrite = 0x04000000;
 inline constexpr uint32_t kFlagNoAutoRedirect = 0x00200000;
+inline constexpr uint32_t kFlagSecure = 0x00800000;
 inline constexpr uint32_t kAddHeaderIfNew = 0x10000000;
 inline constexpr uint32_t kQueryContentLength = 5;
 inline constexpr uint32_t kQueryStatusCode = 19;
@@ -32,6 +34,10 @@ InternetHandle ConnectToServer(InternetHandle session, const char16_t* serverNam
                                const char16_t* userName, const char16_t* password, uint32_t service,
                                uint32_t flags, uintptr_t context);
 
+// With kFlagSecure the request goes over TLS: the server's certificate must chain to the system's
+// trust store, be in date and name the host, or sending fails with the number of what failed
+// (kInternetInvalidCa, kInternetSecCertCnInvalid, ...; kInternetSecurityChannelError for a
+// server that does not speak TLS). Nothing turns the checks off.
 InternetHandle OpenHttpRequest(InternetHandle connection, const char16_t* verb,
                                const char16_t* objectName, const char16_t* version,
                                const char16_t* referrer, const char16_t* const* acceptTypes,

@@ -48,6 +48,14 @@ curl_command() {
     "--data-binary @$work/request.body http://127.0.0.1:$port/$1"
 }
 
+# "PEAK_KB PAGE_FAULTS" of one run: every page of new memory a process touches is a fault.
+memory_use() {
+  /usr/bin/time -v "$@" </dev/null 2>&1 >/dev/null | awk -F ': ' '
+    /Maximum resident set size/ { peak = $2 }
+    /Minor \(reclaiming a frame\) page faults/ { faults = $2 }
+    END { print peak, faults }'
+}
+
 # Every run's wall time ("T command seconds") and each round's mean processor time, user and
 # system ("C command seconds"), from hyperfine's JSON files; commands are numbered from 1.
 runs_of_json() {

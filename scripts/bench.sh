@@ -1,6 +1,7 @@
 #!/bin/sh
 # Times a whole update by pelmorand-updater against curl posting the same request and saving the
-# answer to a file, on loopback, for answers of 0 bytes, 1 MB and 64 MB; prints the medians, their
+# answer to a file, on loopback, for answers of 0 bytes, 1 MB and 64 MB, and for 0 bytes over
+# HTTPS (scripts/bench-https.sh); prints the medians, their
 # ratio and the peak memory of both. Beside the 1 MB and 64 MB figures it prints the floor: curl's
 # time plus that of writing and flushing the twice as many bytes the updater stores (UTF-16), timed
 # with dd in the same rounds. The peak memory is also shown for 16 MB, 64 MB and 256 MB, so that its
@@ -64,14 +65,6 @@ flush_command() {
     "status=none"
 }
 
-# "PEAK_KB PAGE_FAULTS" of one run: every page of new memory a process touches is a fault.
-memory_use() {
-  /usr/bin/time -v "$@" </dev/null 2>&1 >/dev/null | awk -F ': ' '
-    /Maximum resident set size/ { peak = $2 }
-    /Minor \(reclaiming a frame\) page faults/ { faults = $2 }
-    END { print peak, faults }'
-}
-
 # The empty answer's ratio is a small difference between two short times: a burst of the
 # machine's other work during one command's turn would decide it, so it gets more runs, and every
 # size more turns.
@@ -125,6 +118,11 @@ for size in 0B 1MB 64MB; do
   echo "$size $bytes $timings $(memory_use "$updater") $(memory_use $(curl_command "$size")) $flush" \
     >>"$results"
 done
+
+# The empty answer over TLS, beside curl doing the same, with a test authority trusted in a
+# namespace of the run's own.
+export work bin port updater device rounds
+runs=$((runs * 3)) sh tests/support/tls/with_test_trust.sh bash scripts/bench-https.sh
 
 # Peak memory alone for larger answers: one run each, the answer checked to be stored whole.
 peaks=$work/peaks

@@ -8,17 +8,35 @@
 # read with pelmorand-reg.exe.
 # A third run against the stopped server shows the real message box: the demo waits for it,
 # takes a picture of the screen, presses Enter on it and prints what it said.
+# With --https the Linux device reaches the server over TLS once: its address file names
+# https://localhost, a TLS front (tests/support/tls/tls_fronts.py) serves a certificate of a demo
+# authority, and the demo runs in a private mount namespace where the system trusts that
+# authority (tests/support/tls/with_test_trust.sh); the machine's own store never changes.
 # PELMORAND_DEMO_BUILD and PELMORAND_DEMO_WIN32_BUILD choose other build folders.
 set -eu
 cd "$(dirname "$0")/.."
 
 platform=linux
+https=no
 for argument in "$@"; do
   case $argument in
     --win32) platform=win32 ;;
-    *) echo "usage: sh scripts/demo.sh [--win32]" >&2; exit 2 ;;
+    --https) https=yes ;;
+    *) echo "usage: sh scripts/demo.sh [--win32 | --https]" >&2; exit 2 ;;
   esac
 done
+if [ "$https" = yes ] && [ "$platform" = win32 ]; then
+  echo "usage: sh scripts/demo.sh [--win32 | --https]" >&2
+  exit 2
+fi
+if [ "$https" = yes ] && [ -z "${PELMORAND_TEST_TLS_FRONTS:-}" ]; then
+  if [ -n "${PELMORAND_TEST_TLS_SKIP:-}" ]; then
+    echo "no HTTPS demo: $PELMORAND_TEST_TLS_SKIP" >&2
+    exit 1
+  fi
+  sh scripts/install-dependencies.sh
+  exec sh tests/support/tls/with_test_trust.sh sh scripts/demo.sh --https
+fi
 build=${PELMORAND_DEMO_BUILD:-build}
 win32_build=${PELMORAND_DEMO_WIN32_BUILD:-build-win32}
 
@@ -42,6 +60,7 @@ demo=$(mktemp -d "${TMPDIR:-/tmp}/pelmorand-demo.XXXXXX")
 device=$demo/device
 server_log=$demo/server-requests.log
 server_pid=""
+front_pid=""
 screen_pid=""
 screen_runner=""
 wine_prefix=""
@@ -56,6 +75,9 @@ stop_server() {
   fi
 }
 finish() {
+  if [ -n "$front_pid" ]; then
+    kill "$front_pid" 2>/dev/null || true
+  fi
   stop_server
   if [ -n "$wine_prefix" ]; then
     WINEPREFIX=$wine_prefix "$wineserver" -k 2>/dev/null || true
@@ -151,6 +173,16 @@ port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$demo/server
 mkdir -p "$device" "$demo/run"
 chmod 700 "$demo/run"
 printf '127.0.0.1:%s*/update*' "$port" >"$device/adrs.cfg"
+if [ "$https" = yes ]; then
+  # A TLS front to the reference server; it lives while the connection that asked for it does.
+  # shellcheck disable=SC2016
+  bash -c 'exec 7<>"/dev/tcp/127.0.0.1/$1" && echo "good $2" >&7 && read -r front <&7 &&
+    echo "$front" >"$3" && exec sleep 3600' sh "$PELMORAND_TEST_TLS_FRONTS" "$port" \
+    "$demo/front" </dev/null &
+  front_pid=$!
+  wait_for_line "$demo/front" . "$front_pid" || fail "the TLS front did not start"
+  printf 'https://localhost:%s*/update*' "$(cat "$demo/front")" >"$device/adrs.cfg"
+fi
 printf 'Velmora#Port Serrin#Kaldavik#' >"$device/updc.lst"
 if [ "$platform" = linux ]; then
   cp "$bin/pelmorand-updater" "$device/"
@@ -200,6 +232,11 @@ run_updater() {
   fi
 }
 
+if [ "$https" = yes ]; then
+  run_updater "Run over TLS: the initial request to https://localhost, through the front"
+  heading "Done; the demo folder stays for a look: $demo"
+  exit 0
+fi
 run_updater "Run 1: no update type stored yet, so the initial request"
 run_updater "Run 2: update type 2, so the city update for the cities of updc.lst"
 

@@ -6,9 +6,11 @@
 # qemu-user are for the aarch64 build and its suite. Xvfb, xdotool and ImageMagick for windows
 # shown, driven and pictured on a virtual screen, matchbox and xprop for the Linux dialog's
 # picture under a phone's window manager; GTK 3, Xlib, AT-SPI and D-Bus for the desktop
-# message boxes and the tests that read them; man for the check of the installed man pages.
-# libcurl is the GnuTLS build: the updater speaks plain HTTP, and the OpenSSL build would load
-# and initialise OpenSSL's TLS library at every start for nothing.
+# message boxes and the tests that read them; man for the check of the installed man pages;
+# OpenSSL's command, Python and util-linux's unshare and mount for the test authority, its
+# certificates and the TLS fronts of the HTTPS tests and demo. libcurl is the GnuTLS build: most
+# devices speak plain HTTP, and the OpenSSL build would load and initialise OpenSSL's TLS library
+# at every start for nothing; GnuTLS costs little until a TLS run uses it.
 set -eu
 packages="cmake make g++ pkg-config git ca-certificates \
   libgtest-dev libgmock-dev libbenchmark-dev \
@@ -16,7 +18,7 @@ packages="cmake make g++ pkg-config git ca-certificates \
   clang libclang-rt-14-dev curl time procps hyperfine \
   g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xdotool imagemagick \
   libgtk-3-0 libx11-dev at-spi2-core dbus python3-pyatspi man-db \
-  matchbox-window-manager x11-utils \
+  matchbox-window-manager x11-utils openssl python3 util-linux mount \
   g++-mingw-w64-i686-posix wine32:i386 wixl \
   g++-aarch64-linux-gnu qemu-user libstdc++6:arm64 libsqlite3-dev:arm64 \
   libcurl4-gnutls-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libcpp-httplib-dev:arm64"

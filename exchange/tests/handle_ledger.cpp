@@ -15,6 +15,8 @@ struct Ledger {
   std::mutex mutex;
   std::set<uintptr_t> open;
   size_t opened = 0;
+  std::vector<uint16_t> ports;
+  std::vector<uint32_t> requestFlags;
   std::vector<std::string> irregularities;
 };
 
@@ -56,6 +58,8 @@ void HandleLedger::Clear() {
   std::lock_guard lock(ledger.mutex);
   ledger.open.clear();
   ledger.opened = 0;
+  ledger.ports.clear();
+  ledger.requestFlags.clear();
   ledger.irregularities.clear();
 }
 
@@ -63,6 +67,18 @@ size_t HandleLedger::HandlesOpened() {
   Ledger& ledger = TheLedger();
   std::lock_guard lock(ledger.mutex);
   return ledger.opened;
+}
+
+std::vector<uint16_t> HandleLedger::ConnectionPorts() {
+  Ledger& ledger = TheLedger();
+  std::lock_guard lock(ledger.mutex);
+  return ledger.ports;
+}
+
+std::vector<uint32_t> HandleLedger::RequestFlags() {
+  Ledger& ledger = TheLedger();
+  std::lock_guard lock(ledger.mutex);
+  return ledger.requestFlags;
 }
 
 std::vector<std::string> HandleLedger::Faults() {
@@ -137,6 +153,11 @@ InternetHandle LedgerOpenSession(const char16_t* agent, uint32_t accessType,
 InternetHandle LedgerConnect(InternetHandle session, const char16_t* serverName, uint16_t port,
                              const char16_t* userName, const char16_t* password, uint32_t service,
                              uint32_t flags, uintptr_t context) {
+  {
+    Ledger& ledger = TheLedger();
+    std::lock_guard lock(ledger.mutex);
+    ledger.ports.push_back(port);
+  }
   return RecordOpened(
       RealConnect(session, serverName, port, userName, password, service, flags, context));
 }
@@ -145,6 +166,11 @@ InternetHandle LedgerOpenRequest(InternetHandle connection, const char16_t* verb
                                  const char16_t* objectName, const char16_t* version,
                                  const char16_t* referrer, const char16_t* const* acceptTypes,
                                  uint32_t flags, uintptr_t context) {
+  {
+    Ledger& ledger = TheLedger();
+    std::lock_guard lock(ledger.mutex);
+    ledger.requestFlags.push_back(flags);
+  }
   return RecordOpened(RealOpenRequest(connection, verb, objectName, version, referrer, acceptTypes,
                                       flags, context));
 }

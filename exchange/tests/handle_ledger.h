@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ class HandleLedger {
   // Forgets what was recorded so far.
   static void Clear();
   static size_t HandlesOpened();
+  // The port of each connection asked for and the flags of each request, in order.
+  static std::vector<uint16_t> ConnectionPorts();
+  static std::vector<uint32_t> RequestFlags();
   // One line for each handle left open and each close of something that was not an open handle
   // (a second close among them); empty when every handle was closed exactly once.
   static std::vector<std::string> Faults();

@@ -16,17 +16,22 @@ struct TargetCase {
   // Nothing when the redirect is refused.
   std::optional<std::u16string> host;
   std::optional<std::u16string> path;
+  // Whether the redirected request was made over TLS, and whether the target is reached so.
+  bool fromSecure = false;
+  bool secure = false;
 };
 
 class RedirectTargetTest : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(RedirectTargetTest, GoesWhereTheLocationPointsOrNowhere) {
   const TargetCase& row = GetParam();
-  const std::optional<RedirectTarget> target = ResolveRedirect(row.location, kRequestHost);
+  const std::optional<RedirectTarget> target =
+      ResolveRedirect(row.location, ServerAddress{kRequestHost, row.fromSecure});
   ASSERT_EQ(target.has_value(), row.host.has_value());
   if (target) {
     EXPECT_EQ(target->host, *row.host);
     EXPECT_EQ(target->path, row.path);
+    EXPECT_EQ(target->secure, row.secure);
   }
 }
 
@@ -57,7 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"absolute_host_too_long", u"http://" + Host(128) + u"/u", std::nullopt,
                    std::nullopt},
         TargetCase{"bare_host_too_long", Host(128), std::nullopt, std::nullopt},
-        TargetCase{"another_scheme", u"https://b.example/u", std::nullopt, std::nullopt},
+        TargetCase{"upgrade_to_https", u"https://b.example/u", u"b.example", u"/u", false, true},
+        TargetCase{"https_in_capitals_with_port", u"HTTPS://b.example:8443", u"b.example:8443",
+                   u"/", false, true},
+        TargetCase{"https_host_too_long", u"https://" + Host(128) + u"/u", std::nullopt,
+                   std::nullopt},
+        TargetCase{"https_to_https", u"https://b.example/u", u"b.example", u"/u", true, true},
+        TargetCase{"downgrade_refused", u"http://b.example/u", std::nullopt, std::nullopt, true},
+        TargetCase{"downgrade_in_capitals_refused", u"HTTP://b.example/u", std::nullopt,
+                   std::nullopt, true},
+        TargetCase{"path_stays_on_tls", u"/p/u.php", kRequestHost, u"/p/u.php", true, true},
+        TargetCase{"bare_host_stays_on_tls", u"b.example", u"b.example", std::nullopt, true, true},
         TargetCase{"ftp", u"ftp://b.example/u", std::nullopt, std::nullopt},
         TargetCase{"user_information", u"http://user:pw@b.example/u", std::nullopt, std::nullopt},
         TargetCase{"network_path", u"//b.example/u", std::nullopt, std::nullopt},

@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"redirect_to_another_scheme",
                     [](const std::string& second) {
                       return FirstReply("HTTP/1.0 302 Found",
-                                        {"Location: https://" + second + "/upd.php"});
+                                        {"Location: ftp://" + second + "/upd.php"});
                     },
                     Target::kFirstServer, kPath, u"Error with redirected URL", 12005, std::nullopt},
         FailureCase{"redirect_with_user_information",

@@ -93,9 +93,9 @@ bool PathMatches(std::string_view cookiePath, std::string_view path) {
          path[cookiePath.size()] == '/';
 }
 
-// libcurl sends a secure cookie over plain HTTP to the local machine alone.
-bool SecureContext(std::string_view host) {
-  return SameText(host, "localhost") || host == "127.0.0.1" || host == "[::1]";
+// libcurl sends a secure cookie over TLS, and over plain HTTP to the local machine alone.
+bool SecureContext(std::string_view host, bool overTls) {
+  return overTls || SameText(host, "localhost") || host == "127.0.0.1" || host == "[::1]";
 }
 
 class CookieStore {
@@ -117,13 +117,13 @@ class CookieStore {
            curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK;
   }
 
-  bool HasCookiesFor(std::string_view host, std::string_view path) {
+  bool HasCookiesFor(std::string_view host, std::string_view path, bool overTls) {
     std::lock_guard lock(mutex_);
     const long long now = std::time(nullptr);
     for (const std::string& line : Lines()) {
       CookieLine cookie;
       if (ParseCookieLine(line, &cookie) && (cookie.expires == 0 || cookie.expires > now) &&
-          (!cookie.secure || SecureContext(host)) && DomainMatches(cookie, host) &&
+          (!cookie.secure || SecureContext(host, overTls)) && DomainMatches(cookie, host) &&
           PathMatches(cookie.path, path)) {
         return true;
       }
@@ -239,8 +239,8 @@ bool AttachCookieStore(CURL* easy) {
   return Store().Attach(easy);
 }
 
-bool HasCookiesFor(std::string_view host, std::string_view path) {
-  return Store().HasCookiesFor(host, path);
+bool HasCookiesFor(std::string_view host, std::string_view path, bool overTls) {
+  return Store().HasCookiesFor(host, path, overTls);
 }
 
 void SavePersistentCookies() {

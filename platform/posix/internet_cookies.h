@@ -16,9 +16,10 @@ namespace platform::http {
 // when libcurl refuses.
 bool AttachCookieStore(CURL* easy);
 
-// True when the store holds a cookie that a request to `host` and `path` sends. The program's
+// True when the store holds a cookie that a request to `host` and `path` sends (`overTls` for
+// one over TLS, which also sends the cookies marked secure). The program's
 // own Cookie line then goes out no more: WinINet puts the stored cookies in its place.
-bool HasCookiesFor(std::string_view host, std::string_view path);
+bool HasCookiesFor(std::string_view host, std::string_view path, bool overTls);
 
 // Writes the cookies that carry an expiry date to the user's cookie file when they changed.
 void SavePersistentCookies();

@@ -80,7 +80,7 @@ bool AddHeaderBlock(http::RequestEntry& request, std::string_view block, uint32_
 void LeaveOutCookieLineForStoredCookies(http::RequestPlan& plan) {
   const std::optional<std::string> host = http::UrlPart(*plan.url, CURLUPART_HOST);
   const std::optional<std::string> path = http::UrlPart(*plan.url, CURLUPART_PATH);
-  if (!host || !path || !http::HasCookiesFor(*host, *path)) {
+  if (!host || !path || !http::HasCookiesFor(*host, *path, plan.secure)) {
     return;
   }
   std::erase_if(plan.headerLines,
@@ -103,7 +103,7 @@ std::string AcceptLine(const char16_t* const* acceptTypes) {
 InternetHandle OpenHttpRequest(InternetHandle connection, const char16_t* verb,
                                const char16_t* objectName, const char16_t* version,
                                const char16_t* referrer, const char16_t* const* acceptTypes,
-                               uint32_t /*flags*/, uintptr_t /*context*/) {
+                               uint32_t flags, uintptr_t /*context*/) {
   const auto owner = http::FindEntryOf<http::ConnectionEntry>(connection);
   if (owner == nullptr) {
     return nullptr;
@@ -121,7 +121,8 @@ InternetHandle OpenHttpRequest(InternetHandle connection, const char16_t* verb,
     return nullptr;
   }
   plan.http10 = versionText == "HTTP/1.0";
-  plan.url = http::RequestUrl(*owner->server, http::AnsiText(objectName));
+  plan.secure = (flags & internet::kFlagSecure) != 0;
+  plan.url = http::RequestUrl(*owner->server, http::AnsiText(objectName), plan.secure);
   if (plan.url == nullptr) {
     SetLastError(error_code::kInternetInvalidUrl);
     return nullptr;

@@ -7,6 +7,8 @@
 #include "platform/posix/internet_cookies.h"
 #include "platform/posix/internet_errors.h"
 #include "platform/posix/internet_text.h"
+#include "platform/posix/internet_tls_errors.h"
+#include "platform/posix/internet_trust_store.h"
 
 namespace platform::http {
 namespace {
@@ -75,7 +77,18 @@ bool HttpTransfer::Configure(const RequestPlan& plan) {
     ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK;
   };
   set(CURLOPT_CURLU, url_.get());
-  set(CURLOPT_PROTOCOLS_STR, "http");
+  set(CURLOPT_PROTOCOLS_STR, plan.secure ? "https" : "http");
+  if (plan.secure) {
+    // The checks are libcurl's defaults, stated so that nothing can turn them off. The system's
+    // bundle file alone is the trust store: libcurl would otherwise read every file of the
+    // certificate folder, which holds the same authorities, on every run.
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const char* bundle = SystemTrustBundle()) {
+      set(CURLOPT_CAINFO, bundle);
+      set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
+  }
   set(CURLOPT_PATH_AS_IS, 1L);
   set(CURLOPT_PROXY, "");
   set(CURLOPT_FOLLOWLOCATION, 0L);
@@ -216,10 +229,17 @@ void HttpTransfer::CollectOutcome() {
         // libcurl reports a header line longer than it accepts as lack of memory.
         Finish(error_code::kHttpInvalidServerResponse);
       } else {
-        Finish(InternetErrorFor(result));
+        Finish(ErrorFor(result));
       }
     }
   }
+}
+
+uint32_t HttpTransfer::ErrorFor(CURLcode result) const {
+  long certificateStatus = 0;
+  curl_easy_getinfo(easy_, CURLINFO_SSL_VERIFYRESULT, &certificateStatus);
+  const uint32_t tlsError = TlsErrorFor(result, certificateStatus);
+  return tlsError != error_code::kSuccess ? tlsError : InternetErrorFor(result);
 }
 
 // Ends the transfer with `error` (0 for a complete one); a connection still open is dropped.

@@ -20,6 +20,8 @@ struct RequestPlan {
   CurlUrl url;
   std::string verb;
   bool http10 = true;
+  // TLS, with the certificate and host name checked.
+  bool secure = false;
   // Header lines without their CR LF, in the order they go out after Host.
   std::vector<std::string> headerLines;
   Timeouts timeouts{};
@@ -52,6 +54,7 @@ class HttpTransfer {
   template <typename Ready>
   void DriveUntil(Ready ready);
   void CollectOutcome();
+  uint32_t ErrorFor(CURLcode result) const;
   void Finish(uint32_t error);
   uint64_t Progress() const;
   size_t Pending() const { return body_.size() - consumed_; }

@@ -14,6 +14,7 @@ struct CurlTextFree {
 using CurlText = std::unique_ptr<char, CurlTextFree>;
 
 struct Expected {
+  std::string scheme;
   std::string host;
   std::string port;
   std::string path;
@@ -29,7 +30,7 @@ bool ReadsBackAs(CURLU& url, const Expected& expected) {
     return false;
   }
   CURLU& reparsed = *parsed;
-  return UrlPart(reparsed, CURLUPART_SCHEME) == "http" &&
+  return UrlPart(reparsed, CURLUPART_SCHEME) == expected.scheme &&
          UrlPart(reparsed, CURLUPART_HOST) == expected.host &&
          UrlPart(reparsed, CURLUPART_PORT) == expected.port &&
          UrlPart(reparsed, CURLUPART_PATH) == expected.path && !UrlPart(reparsed, CURLUPART_USER) &&
@@ -74,8 +75,8 @@ CurlUrl ServerUrl(std::string_view serverName, uint16_t port) {
     }
     port = *suffix;
   }
-  const Expected expected{std::string(host), std::to_string(port == 0 ? kDefaultHttpPort : port),
-                          "/"};
+  const Expected expected{"http", std::string(host),
+                          std::to_string(port == 0 ? kDefaultHttpPort : port), "/"};
   CurlUrl url(curl_url());
   if (url == nullptr || curl_url_set(url.get(), CURLUPART_SCHEME, "http", 0) != CURLUE_OK ||
       curl_url_set(url.get(), CURLUPART_HOST, expected.host.c_str(), 0) != CURLUE_OK ||
@@ -87,17 +88,19 @@ CurlUrl ServerUrl(std::string_view serverName, uint16_t port) {
   return url;
 }
 
-CurlUrl RequestUrl(CURLU& server, std::string_view objectName) {
+CurlUrl RequestUrl(CURLU& server, std::string_view objectName, bool secure) {
   std::string path(objectName);
   if (path.empty() || path.front() != '/') {
     path.insert(path.begin(), '/');
   }
   const std::optional<std::string> host = UrlPart(server, CURLUPART_HOST);
   const std::optional<std::string> port = UrlPart(server, CURLUPART_PORT);
+  const std::string scheme = secure ? "https" : "http";
   CurlUrl url(curl_url_dup(&server));
   if (!host || !port || url == nullptr ||
+      curl_url_set(url.get(), CURLUPART_SCHEME, scheme.c_str(), 0) != CURLUE_OK ||
       curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK ||
-      !ReadsBackAs(*url, {*host, *port, path})) {
+      !ReadsBackAs(*url, {scheme, *host, *port, path})) {
     return nullptr;
   }
   return url;

@@ -25,7 +25,8 @@ CurlUrl ServerUrl(std::string_view serverName, uint16_t port);
 // One part of the URL (CURLUPART_HOST, ...); nothing when the URL has none.
 std::optional<std::string> UrlPart(CURLU& url, CURLUPart part);
 
-// The server's URL with `objectName` as its path; null when the name cannot be a path.
-CurlUrl RequestUrl(CURLU& server, std::string_view objectName);
+// The server's URL with `objectName` as its path, "https" for a request over TLS; null when the
+// name cannot be a path.
+CurlUrl RequestUrl(CURLU& server, std::string_view objectName, bool secure);
 
 }  // namespace platform::http

@@ -16,3 +16,8 @@ add_executable(platform_internet_tests ${CMAKE_CURRENT_LIST_DIR}/tests/internet_
 target_link_libraries(platform_internet_tests PRIVATE
   pelmorand_platform pelmorand_test_support GTest::gtest_main)
 gtest_discover_tests(platform_internet_tests)
+
+add_executable(platform_internet_tls_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/internet_tls_test.cpp)
+target_link_libraries(platform_internet_tls_tests PRIVATE
+  pelmorand_platform pelmorand_test_support GTest::gtest_main)
+pelmorand_add_test_with_trust(platform_internet_tls platform_internet_tls_tests)

@@ -144,11 +144,12 @@ const ServerAnswers kAnswers[] = {
      "",
      true,
      "s0003"},
-    // Refused as before: another scheme, and a target beyond the configured path's limit.
+    // Refused as before: another scheme (https is followed over TLS: https_test.cpp), and a
+    // target beyond the configured path's limit.
     {"RedirectToAnotherScheme",
      [](uint16_t second) {
        return std::vector<ScriptedReply>{
-           Answer("HTTP/1.1 302 Found", {"Location: https://" + Loopback(second) + "/upd"})};
+           Answer("HTTP/1.1 302 Found", {"Location: ftp://" + Loopback(second) + "/upd"})};
      },
      Data,
      {"POST /upd HTTP/1.0"},

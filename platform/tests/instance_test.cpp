@@ -130,6 +130,8 @@ TEST_F(SingleInstance, KilledHolderReleasesTheNameAndItsWindow) {
   ASSERT_EQ(first.ReadLine(), "window");
   OtherInstance second(kTryRole, name);
   ASSERT_EQ(second.ReadLine(), kTaken);
+  // On Windows a process that found the name taken holds it until it ends.
+  ASSERT_EQ(second.Wait(), 0);
   const WindowHandle firstWindow = FindTopLevelWindow(Wide(name).c_str());
   ASSERT_NE(firstWindow, nullptr);
   EXPECT_TRUE(IsWindowHandle(firstWindow));

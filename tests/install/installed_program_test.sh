@@ -6,6 +6,7 @@
 # stores its data there.
 #   installed_program_test.sh CMAKE BUILD_DIR REFERENCE_SERVER
 set -eu
+. "$(dirname "$0")/reference_server.sh"
 cmake=$1
 build=$2
 reference_server=$3
@@ -54,16 +55,7 @@ done
 
 # An update from the installed folder: the guide's files beside the program, its settings in a
 # hive of this test's own, set with the installed tool through bin/.
-"$reference_server" --port 0 >"$scratch/server.out" 2>&1 &
-server_pid=$!
-tries=0
-until grep -q '^listening on ' "$scratch/server.out" 2>/dev/null; do
-  [ "$tries" -lt 600 ] && kill -0 "$server_pid" 2>/dev/null ||
-    fail "the reference server did not start: $(cat "$scratch/server.out")"
-  tries=$((tries + 1))
-  sleep 0.1
-done
-port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$scratch/server.out")
+start_reference_server
 
 export PELMORAND_REGISTRY="$scratch/registry.db" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -m 700 "$scratch/run"

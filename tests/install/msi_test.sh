@@ -5,6 +5,7 @@
 #   msi_test.sh BUILD_DIR WINE_PREFIX REFERENCE_SERVER
 set -eu
 cd "$(dirname "$0")/../.."
+. tests/install/reference_server.sh
 build=$1
 prefix=$2
 reference_server=$3
@@ -45,16 +46,7 @@ for program in pelmorand-updater.exe pelmorand-reg.exe; do
 done
 [ -w "$folder" ] || fail "$folder is not writable by its user"
 
-"$reference_server" --port 0 >"$scratch/server.out" 2>&1 &
-server_pid=$!
-tries=0
-until grep -q '^listening on ' "$scratch/server.out" 2>/dev/null; do
-  [ "$tries" -lt 600 ] && kill -0 "$server_pid" 2>/dev/null ||
-    fail "the reference server did not start: $(cat "$scratch/server.out")"
-  tries=$((tries + 1))
-  sleep 0.1
-done
-port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$scratch/server.out")
+start_reference_server
 
 printf '127.0.0.1:%s*/update*' "$port" >"$folder/adrs.cfg"
 printf 'Velmora#Port Serrin#' >"$folder/updc.lst"

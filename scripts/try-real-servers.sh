@@ -1,0 +1,100 @@
+#!/bin/sh
+# Runs the Linux updater against servers nobody on the team wrote, on loopback: a WSGI update
+# application under waitress (Debian's python3-waitress), with nginx (nginx-light) in front of it.
+# Not part of the test command; the end-to-end table holds answers of the same shapes.
+#
+# Run 1 goes to the application's /start: a 302 with a path-only Location and the session's
+# Set-Cookie; the redirected request must carry that cookie to get data, and waitress sends the
+# session field as "Sessionid". Run 2 goes to nginx's /old: a 301 to an absolute URL, proxied to
+# the application, which must see the stored session again. PELMORAND_TRY_BUILD chooses another
+# build folder than build/.
+set -eu
+cd "$(dirname "$0")/.."
+build=${PELMORAND_TRY_BUILD:-build}
+python=/usr/bin/python3
+
+if ! command -v nginx >/dev/null || ! "$python" -c 'import waitress' 2>/dev/null; then
+  echo "needs nginx and waitress: apt-get install nginx-light python3-waitress" >&2
+  exit 1
+fi
+echo "Building the updater and the registry tool in $build/ ..."
+cmake -S . -B "$build" -DPELMORAND_SANITIZE=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target pelmorand-updater pelmorand-reg >/dev/null
+bin=$(pwd)/$build/bin
+
+folder=$(mktemp -d "${TMPDIR:-/tmp}/pelmorand-real-servers.XXXXXX")
+app_pid=""
+nginx_pid=""
+finish() {
+  for pid in $nginx_pid $app_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+fail() {
+  echo "FAILED: $1 (logs and device in $folder)" >&2
+  exit 1
+}
+
+free_port() {
+  "$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# Waits up to ten seconds for a port to take connections, and no longer than its server lives.
+wait_for_port() {
+  tries=0
+  until "$python" -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1)' \
+    "$1" 2>/dev/null; do
+    if ! kill -0 "$2" 2>/dev/null || [ "$tries" -ge 100 ]; then
+      return 1
+    fi
+    tries=$((tries + 1))
+    sleep 0.1
+  done
+}
+
+app_port=$(free_port)
+PYTHONPATH=$(pwd)/scripts/real-servers "$python" -m waitress --listen="127.0.0.1:$app_port" \
+  update_app:application >"$folder/waitress.log" 2>&1 &
+app_pid=$!
+wait_for_port "$app_port" "$app_pid" || fail "waitress did not start"
+
+nginx_port=$(free_port)
+sed -e "s|@FOLDER@|$folder|g" -e "s|@NGINX_PORT@|$nginx_port|g" -e "s|@APP_PORT@|$app_port|g" \
+  scripts/real-servers/nginx.conf.in >"$folder/nginx.conf"
+nginx -p "$folder" -c "$folder/nginx.conf" -e "$folder/nginx-error.log" &
+nginx_pid=$!
+wait_for_port "$nginx_port" "$nginx_pid" || fail "nginx did not start"
+
+device=$folder/device
+mkdir -p "$device" "$folder/run"
+chmod 700 "$folder/run"
+cp "$bin/pelmorand-updater" "$device/"
+printf 'Velmora#' >"$device/updc.lst"
+export PELMORAND_REGISTRY="$device/registry.db" XDG_RUNTIME_DIR="$folder/run"
+export PELMORAND_SCREEN=240x320 PELMORAND_WORK_AREA=0,26,240,294
+"$bin/pelmorand-reg" set 'HKLM\Pelmorand' updcity sz '1-1'
+
+run() {
+  printf '%s' "$2" >"$device/adrs.cfg"
+  rm -f "$device/updc.dat"
+  env -u DISPLAY "$device/pelmorand-updater" </dev/null 2>"$folder/run-$1.err" ||
+    fail "run $1 exited with $?: $(cat "$folder/run-$1.err")"
+  [ ! -s "$folder/run-$1.err" ] || fail "run $1 showed: $(cat "$folder/run-$1.err")"
+  [ -f "$device/updc.dat" ] || fail "run $1 stored no data"
+  stored=$(iconv -f UTF-16LE -t UTF-8 "$device/updc.dat")
+  session=$("$bin/pelmorand-reg" get 'HKLM\Pelmorand' TOKV)
+  echo "run $1 ($2): stored \"$(echo "$stored" | tr -d '\r')\"; TOKV $session"
+}
+
+run 1 "127.0.0.1:$app_port*/start*"
+echo "$stored" | grep -q "session $session, answer 1\." ||
+  fail "run 1 did not keep the session its redirect set"
+run 2 "127.0.0.1:$nginx_port*/old*"
+echo "$stored" | grep -q "session $session, answer 2\." ||
+  fail "run 2 did not come back to the session of run 1"
+echo "Both runs stored the application's data in one session."

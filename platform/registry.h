@@ -31,7 +31,10 @@ int32_t RegistryCreateKey(RegistryRoot root, const char16_t* subkey, RegistryKey
 
 int32_t RegistryCloseKey(RegistryKey key);
 
-// The value at `index`, in the order the values were created. `nameLength` holds the room of
+// The value at `index`, in the order the values were created (Wine: in name order). A walk
+// that asks for the index after the one it was given last goes on from that value on POSIX, so
+// a value deleted or added meanwhile makes it skip nothing; Windows counts the index afresh.
+// `nameLength` holds the room of
 // `name` in characters, its terminating zero included, and receives the name's length without
 // it; a name that does not fit answers kMoreData; past the last value answers kNoMoreItems.
 // `type`, `data` and `dataSize` may each be null; with `data` null and `dataSize` given, the
@@ -55,7 +58,9 @@ int32_t RegistryDeleteValue(RegistryKey key, const char16_t* name);
 // The direct subkey at `index`, in name order; `nameLength` as for RegistryEnumValue.
 int32_t RegistryEnumSubkey(RegistryKey key, uint32_t index, char16_t* name, uint32_t* nameLength);
 
-// Deletes the key with its values and every key below it.
+// Deletes the key with its values and every key below it. A root is neither deleted nor
+// emptied, on POSIX as on Windows, where it is the machine's or the user's whole registry: the
+// answer is kAccessDenied.
 int32_t RegistryDeleteTree(RegistryRoot root, const char16_t* subkey);
 
 }  // namespace platform

@@ -25,10 +25,11 @@ else()
 endif()
 
 add_executable(platform_registry_tests
-  ${CMAKE_CURRENT_LIST_DIR}/tests/registry_enumeration_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/registry_enumeration_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/registry_keys_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/registry_values_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/registry_hive_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/registry_keys_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/registry_processes_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/registry_values_test.cpp)
-target_link_libraries(platform_registry_tests PRIVATE pelmorand_platform GTest::gtest_main)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/registry_processes_test.cpp)
+target_link_libraries(platform_registry_tests PRIVATE pelmorand_platform pelmorand_test_support
+  GTest::gtest_main)
 gtest_discover_tests(platform_registry_tests)

@@ -11,23 +11,11 @@ using registry_database::ResultFromSqlite;
 using registry_database::Statement;
 using registry_database::WriteTransaction;
 
-// A root cannot go away: deleting its tree empties it. Any other key goes with everything
-// below it, through the cascading foreign keys.
-int DeleteKeyAndBelow(const Hive& hive, int64_t id, bool is_root) {
-  if (!is_root) {
-    Statement remove(hive, "DELETE FROM registry_keys WHERE id = ?1");
-    remove.Bind(1, id);
-    return remove.Step();
-  }
-  Statement remove_values(hive, "DELETE FROM registry_values WHERE key_id = ?1");
-  remove_values.Bind(1, id);
-  const int result = remove_values.Step();
-  if (result != SQLITE_DONE) {
-    return result;
-  }
-  Statement remove_keys(hive, "DELETE FROM registry_keys WHERE parent = ?1");
-  remove_keys.Bind(1, id);
-  return remove_keys.Step();
+// The key goes with everything below it, through the cascading foreign keys.
+int DeleteKey(const Hive& hive, int64_t id) {
+  Statement remove(hive, "DELETE FROM registry_keys WHERE id = ?1");
+  remove.Bind(1, id);
+  return remove.Step();
 }
 
 uint32_t DeleteTree(const Hive& hive, RegistryRoot root, const std::vector<std::u16string>& names) {
@@ -41,7 +29,7 @@ uint32_t DeleteTree(const Hive& hive, RegistryRoot root, const std::vector<std::
   if (found != error_code::kSuccess) {
     return found;
   }
-  const int removed = DeleteKeyAndBelow(hive, id, names.empty());
+  const int removed = DeleteKey(hive, id);
   if (removed != SQLITE_DONE) {
     return ResultFromSqlite(removed);
   }
@@ -82,6 +70,10 @@ int32_t RegistryDeleteTree(RegistryRoot root, const char16_t* subkey) {
   std::vector<std::u16string> names;
   if (!registry_names::SplitKeyPath(subkey, &names)) {
     return RegistryAnswer(error_code::kInvalidParameter);
+  }
+  // As on Windows, where a root is the machine's or the user's whole registry.
+  if (names.empty()) {
+    return RegistryAnswer(error_code::kAccessDenied);
   }
   std::shared_ptr<Hive> hive;
   uint32_t result = registry_database::SharedHive(&hive);

@@ -5,6 +5,9 @@ target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/registry_subkeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry_values.cpp)
 
-add_executable(platform_registry_tests ${CMAKE_CURRENT_LIST_DIR}/tests/registry_test.cpp)
+add_executable(platform_registry_tests
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/registry_enumeration_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/registry_keys_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/registry_values_test.cpp)
 target_link_libraries(platform_registry_tests PRIVATE pelmorand_platform GTest::gtest_main)
 gtest_discover_tests(platform_registry_tests)

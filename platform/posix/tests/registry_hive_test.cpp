@@ -1,3 +1,4 @@
+// POSIX only: the SQLite hive file itself: where it lies, its modes, a damaged one.
 #include "platform/posix/registry_hive.h"
 
 #include <gtest/gtest.h>

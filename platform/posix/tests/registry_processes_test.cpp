@@ -1,3 +1,4 @@
+// POSIX only: processes share the SQLite hive through its locks, not a registry server.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -93,6 +94,17 @@ HoldingChild StartHoldingChild(Work work) {
   return {child, read_report && report == 'y'};
 }
 
+// A child that opens the hive afresh and takes its write lock, as a stuck writer of another
+// process would, and keeps it until the test kills it.
+HoldingChild StartChildHoldingTheWriteLock(const std::string& hive_path) {
+  return StartHoldingChild([&hive_path] {
+    sqlite3* connection = nullptr;
+    return sqlite3_open_v2(hive_path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  });
+}
+
 // SIGKILL, as a power cut or a crash would end it; true when that is how it ended.
 bool KillHoldingChild(const HoldingChild& child) {
   return child.process > 0 && kill(child.process, SIGKILL) == 0 &&
@@ -154,13 +166,7 @@ TEST_F(TemporaryHiveTest, CreatingAKeyThatExistsNeedsNoWriteLock) {
   }
   // The child opens the hive afresh: no connection of ours may cross the fork.
   registry_database::ReleaseSharedHive();
-  const std::string hive_path = hive_path_;
-  const HoldingChild writer = StartHoldingChild([&hive_path] {
-    sqlite3* connection = nullptr;
-    return sqlite3_open_v2(hive_path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) ==
-               SQLITE_OK &&
-           sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  });
+  const HoldingChild writer = StartChildHoldingTheWriteLock(hive_path_);
 
   ScopedKey key;
   const int32_t created =
@@ -176,13 +182,7 @@ TEST_F(TemporaryHiveTest, AHeldHiveIsWaitedForOnceNotAtEveryCall) {
   ScopedKey key;
   ASSERT_EQ(RegistryCreateKey(RegistryRoot::kLocalMachine, u"Pelmorand", key.out()), 0);
   registry_database::ReleaseSharedHive();
-  const std::string hive_path = hive_path_;
-  const HoldingChild writer = StartHoldingChild([&hive_path] {
-    sqlite3* connection = nullptr;
-    return sqlite3_open_v2(hive_path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) ==
-               SQLITE_OK &&
-           sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  });
+  const HoldingChild writer = StartChildHoldingTheWriteLock(hive_path_);
   ASSERT_TRUE(writer.succeeded);
 
   const uint32_t value = 2;

@@ -1,52 +1,30 @@
-// A fresh hive in a private temporary folder for each test, and keys that close themselves.
+// A fresh hive in a scratch folder for each test, and keys that close themselves.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <string>
 
 #include "platform/posix/registry_hive.h"
 #include "platform/registry.h"
+#include "platform/tests/registry_place.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform::testing {
 
-class ScopedKey {
- public:
-  ScopedKey() = default;
-  ScopedKey(const ScopedKey&) = delete;
-  ScopedKey& operator=(const ScopedKey&) = delete;
-  ~ScopedKey() {
-    if (key_ != nullptr) {
-      RegistryCloseKey(key_);
-    }
-  }
-
-  RegistryKey* out() { return &key_; }
-  RegistryKey get() const { return key_; }
-
- private:
-  RegistryKey key_ = nullptr;
-};
+using tests::ScopedKey;
 
 class TemporaryHiveTest : public ::testing::Test {
+  // First, so that it goes last: no key of the test may still be open when its hive goes.
+  pelmorand::test::ScratchFolder scratch_;
+
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelmorand-registry-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    hive_path_ = folder_ / "registry.db";
-    UseRegistryHive(hive_path_);
-  }
+  void SetUp() override { UseRegistryHive(hive_path_); }
 
-  void TearDown() override {
-    UseRegistryHive("");
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { UseRegistryHive(""); }
 
-  std::filesystem::path folder_;
-  std::filesystem::path hive_path_;
+  const std::filesystem::path folder_ = scratch_.path();
+  const std::filesystem::path hive_path_ = folder_ / "registry.db";
 };
 
 }  // namespace platform::testing

@@ -1,28 +1,24 @@
-// Walking a key's values by index: the same values in creation order however the indexes are
-// asked for, and a walk that a change between two steps neither makes skip a value nor repeat
-// one that was not created again.
+// Runs against both platform layers: walking a key's values by index gives every value once
+// however the indexes are asked for, and what a change between two steps does to the walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/posix/tests/registry_test_hive.h"
 #include "platform/registry.h"
+#include "platform/tests/per_platform.h"
+#include "platform/tests/registry_place.h"
 
-namespace platform::testing {
+namespace platform::tests {
 namespace {
 
-constexpr int32_t kMoreData = static_cast<int32_t>(error_code::kMoreData);
-constexpr int32_t kNoMoreItems = static_cast<int32_t>(error_code::kNoMoreItems);
+constexpr int32_t kMoreData = Result(error_code::kMoreData);
+constexpr int32_t kNoMoreItems = Result(error_code::kNoMoreItems);
 
-class RegistryEnumerationTest : public TemporaryHiveTest {
+class RegistryEnumeration : public RegistryPlace {
  protected:
-  void SetUp() override {
-    TemporaryHiveTest::SetUp();
-    ASSERT_EQ(RegistryCreateKey(RegistryRoot::kLocalMachine, u"Pelmorand", key_.out()), 0);
-  }
-
   static void Set(RegistryKey key, const std::u16string& name) {
     const uint8_t data[4] = {1, 2, 3, 4};
     ASSERT_EQ(RegistrySetValue(key, name.c_str(), registry_type::kDword, data, sizeof data), 0);
@@ -56,8 +52,6 @@ class RegistryEnumerationTest : public TemporaryHiveTest {
       names.push_back(name);
     }
   }
-
-  ScopedKey key_;
 };
 
 std::vector<std::u16string> Numbered(const std::u16string& stem, int count) {
@@ -69,19 +63,23 @@ std::vector<std::u16string> Numbered(const std::u16string& stem, int count) {
   return names;
 }
 
-TEST_F(RegistryEnumerationTest, LongWalkGivesEveryValueOnceInCreationOrder) {
-  // Interleaved with a second key, so that the rows of one key are not one run of ids.
+TEST_F(RegistryEnumeration, LongWalkGivesEveryValueOnce) {
+  // Interleaved with a second key, so that the values of one key are not stored in one run.
   ScopedKey other;
-  ASSERT_EQ(RegistryCreateKey(RegistryRoot::kLocalMachine, u"Other", other.out()), 0);
+  ASSERT_EQ(RegistryCreateKey(kRoot, Path(u"Other").c_str(), other.out()), 0);
   const std::vector<std::u16string> names = Numbered(u"v", 600);
   for (const std::u16string& name : names) {
     Set(key_.get(), name);
     Set(other.get(), u"other " + name);
   }
-  EXPECT_EQ(NamesFrom(key_.get(), 0), names);
+  std::vector<std::u16string> byName = names;
+  std::sort(byName.begin(), byName.end());
+  // Wine keeps values sorted by name; POSIX and Windows in creation order.
+  const PerPlatform<std::vector<std::u16string>> walked = {.posix = names, .win32 = byName};
+  EXPECT_EQ(NamesFrom(key_.get(), 0), walked.here());
 }
 
-TEST_F(RegistryEnumerationTest, IndexesAskedInAnyOrderNameTheSameValues) {
+TEST_F(RegistryEnumeration, IndexesAskedInAnyOrderNameTheSameValues) {
   const std::vector<std::u16string> names = {u"alpha", u"bravo", u"charlie", u"delta", u"echo"};
   SetAll(names);
   const uint32_t order[] = {0, 0, 1, 3, 2, 2, 4, 1, 0, 4, 3};
@@ -98,24 +96,23 @@ TEST_F(RegistryEnumerationTest, IndexesAskedInAnyOrderNameTheSameValues) {
   EXPECT_EQ(name, u"echo");
 }
 
-TEST_F(RegistryEnumerationTest, NameTooLongIsAskedAgainWithMoreRoomAndTheWalkGoesOn) {
-  const std::u16string long_name(30, u'L');
-  SetAll({u"first", long_name, u"last"});
+TEST_F(RegistryEnumeration, NameTooLongIsAskedAgainWithMoreRoomAndTheWalkGoesOn) {
+  const std::u16string longName = u"m" + std::u16string(29, u'L');
+  SetAll({u"first", longName, u"zlast"});
   std::u16string name;
   EXPECT_EQ(NameAt(key_.get(), 0, &name, 20), 0);
   EXPECT_EQ(NameAt(key_.get(), 1, &name, 20), kMoreData);
   EXPECT_EQ(NameAt(key_.get(), 1, &name, 40), 0);
-  EXPECT_EQ(name, long_name);
+  EXPECT_EQ(name, longName);
   EXPECT_EQ(NameAt(key_.get(), 1, &name, 20), kMoreData);
   EXPECT_EQ(NameAt(key_.get(), 2, &name, 20), 0);
-  EXPECT_EQ(name, u"last");
+  EXPECT_EQ(name, u"zlast");
 }
 
-TEST_F(RegistryEnumerationTest, EachHandleWalksOnItsOwn) {
-  const std::vector<std::u16string> names = {u"a", u"b", u"c", u"d"};
-  SetAll(names);
+TEST_F(RegistryEnumeration, EachHandleWalksOnItsOwn) {
+  SetAll({u"a", u"b", u"c", u"d"});
   ScopedKey second;
-  ASSERT_EQ(RegistryOpenKey(RegistryRoot::kLocalMachine, u"Pelmorand", second.out()), 0);
+  ASSERT_EQ(RegistryOpenKey(kRoot, base_.c_str(), second.out()), 0);
   std::u16string name;
   ASSERT_EQ(NameAt(key_.get(), 0, &name), 0);
   ASSERT_EQ(NameAt(key_.get(), 1, &name), 0);
@@ -134,34 +131,42 @@ struct Change {
 struct ChangeBetweenSteps {
   const char* what;
   std::vector<Change> changes;
-  std::vector<std::u16string> walked;
+  PerPlatform<std::vector<std::u16string>> walked;
 };
 
-TEST_F(RegistryEnumerationTest, ChangeBetweenStepsSkipsNothingAndRepeatsOnlyWhatWasRecreated) {
+// The Win32 answers are the system's: it counts the indexes afresh at every step, so a value
+// deleted before the walk's place makes it skip the one that moves into that place. The POSIX
+// walk goes on from the value it gave last, skipping nothing; a value recreated comes last
+// there, and so again.
+TEST_F(RegistryEnumeration, ChangeBetweenSteps) {
+  const std::vector<std::u16string> all = {u"a", u"b", u"c", u"d"};
+  const std::vector<std::u16string> withoutC = {u"a", u"b", u"d"};
   const std::vector<ChangeBetweenSteps> cases = {
-      {"nothing", {}, {u"a", u"b", u"c", u"d"}},
-      {"earlier value deleted", {{Change::kDelete, u"a"}}, {u"a", u"b", u"c", u"d"}},
-      {"value just walked deleted", {{Change::kDelete, u"b"}}, {u"a", u"b", u"c", u"d"}},
-      {"next value deleted", {{Change::kDelete, u"c"}}, {u"a", u"b", u"d"}},
-      {"value added", {{Change::kSet, u"e"}}, {u"a", u"b", u"c", u"d", u"e"}},
-      {"earlier value rewritten", {{Change::kSet, u"A"}}, {u"a", u"b", u"c", u"d"}},
+      {"nothing", {}, {all, all}},
+      {"earlier value deleted", {{Change::kDelete, u"a"}}, {all, withoutC}},
+      {"value just walked deleted", {{Change::kDelete, u"b"}}, {all, withoutC}},
+      {"next value deleted", {{Change::kDelete, u"c"}}, {withoutC, withoutC}},
+      {"value added",
+       {{Change::kSet, u"e"}},
+       {{u"a", u"b", u"c", u"d", u"e"}, {u"a", u"b", u"c", u"d", u"e"}}},
+      {"earlier value rewritten", {{Change::kSet, u"A"}}, {all, all}},
       {"earlier value recreated",
        {{Change::kDelete, u"a"}, {Change::kSet, u"a"}},
-       {u"a", u"b", u"c", u"d", u"a"}},
+       {{u"a", u"b", u"c", u"d", u"a"}, all}},
       {"last value deleted, another added",
        {{Change::kDelete, u"d"}, {Change::kSet, u"e"}},
-       {u"a", u"b", u"c", u"e"}},
+       {{u"a", u"b", u"c", u"e"}, {u"a", u"b", u"c", u"e"}}},
   };
-  const std::vector<std::u16string> paths = Numbered(u"Walked\\", static_cast<int>(cases.size()));
+  const std::vector<std::u16string> paths = Numbered(u"Walked", static_cast<int>(cases.size()));
   for (size_t number = 0; number < cases.size(); ++number) {
     const ChangeBetweenSteps& step = cases[number];
-    const std::u16string& path = paths[number];
     SCOPED_TRACE(step.what);
+    const std::u16string path = Path(paths[number]);
     ScopedKey walker;
     ScopedKey changer;
-    ASSERT_EQ(RegistryCreateKey(RegistryRoot::kLocalMachine, path.c_str(), walker.out()), 0);
-    ASSERT_EQ(RegistryOpenKey(RegistryRoot::kLocalMachine, path.c_str(), changer.out()), 0);
-    for (const char16_t* name : {u"a", u"b", u"c", u"d"}) {
+    ASSERT_EQ(RegistryCreateKey(kRoot, path.c_str(), walker.out()), 0);
+    ASSERT_EQ(RegistryOpenKey(kRoot, path.c_str(), changer.out()), 0);
+    for (const std::u16string& name : all) {
       Set(walker.get(), name);
     }
     std::vector<std::u16string> walked(2);
@@ -176,9 +181,9 @@ TEST_F(RegistryEnumerationTest, ChangeBetweenStepsSkipsNothingAndRepeatsOnlyWhat
     }
     const std::vector<std::u16string> rest = NamesFrom(walker.get(), 2);
     walked.insert(walked.end(), rest.begin(), rest.end());
-    EXPECT_EQ(walked, step.walked);
+    EXPECT_EQ(walked, step.walked.here());
   }
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace platform::tests

@@ -34,11 +34,10 @@ int32_t RegistryCloseKey(RegistryKey key);
 // The value at `index`, in the order the values were created (Wine: in name order). A walk
 // that asks for the index after the one it was given last goes on from that value on POSIX, so
 // a value deleted or added meanwhile makes it skip nothing; Windows counts the index afresh.
-// `nameLength` holds the room of
-// `name` in characters, its terminating zero included, and receives the name's length without
-// it; a name that does not fit answers kMoreData; past the last value answers kNoMoreItems.
-// `type`, `data` and `dataSize` may each be null; with `data` null and `dataSize` given, the
-// size alone is reported.
+// `nameLength` holds the room of `name` in characters, its terminating zero included, and
+// receives the name's length without it; a name that does not fit answers kMoreData; past the
+// last value answers kNoMoreItems. `type`, `data` and `dataSize` may each be null; with `data`
+// null and `dataSize` given, the size alone is reported.
 int32_t RegistryEnumValue(RegistryKey key, uint32_t index, char16_t* name, uint32_t* nameLength,
                           uint32_t* type, uint8_t* data, uint32_t* dataSize);
 

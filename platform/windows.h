@@ -71,6 +71,8 @@ WindowHandle CreateWindowOfClass(const char16_t* className, const char16_t* titl
 
 // Sends message::kDestroy to the window, after destroying the windows it owns; a window already
 // being destroyed is left alone. Fails with kInvalidWindowHandle for a handle no longer valid.
+// A destroyed window's handle is not given to the windows made soon after it (POSIX never gives
+// it again).
 bool DestroyWindowHandle(WindowHandle window);
 
 bool IsWindowHandle(WindowHandle window);
@@ -97,8 +99,10 @@ LResult DispatchQueuedMessage(const QueuedMessage& message);
 
 // Runs a modal dialog from the program's dialog template `templateId`: creates it owned by
 // `owner`, sends it message::kInitDialog with `initParameter`, and dispatches messages until it is
-// ended or destroyed; then destroys it if it still exists. Returns the end code, 0 when it was
-// destroyed without being ended, -1 when it could not be created.
+// ended or destroyed; then destroys it if it still exists. The dialog is shown and made active
+// when that loop first finds the queue empty, so what its initialisation posted is handled
+// before; POSIX follows Windows in this. Returns the end code, 0 when it was destroyed without
+// being ended, -1 when it could not be created.
 int32_t RunModalDialog(ModuleInstance instance, uint32_t templateId, WindowHandle owner,
                        MessageHandler handler, LParam initParameter);
 bool EndModalDialog(WindowHandle dialog, int32_t endCode);
@@ -112,7 +116,8 @@ WindowHandle FindTopLevelWindow(const char16_t* className);
 // Best effort and never blocking; a null window is accepted and does nothing.
 bool BringToForeground(WindowHandle window);
 
-// Registers the control classes named by `classes`; true when they are available.
+// Registers the control classes named by `classes`; true when they are available. A record size
+// other than 8 fails, as on Windows; POSIX, which has no controls to register, refuses it too.
 bool InitCommonControlClasses(uint32_t recordSize, uint32_t classes);
 
 }  // namespace platform

@@ -36,6 +36,11 @@ bool MessageQueue::Take(QueuedMessage* message) {
   return false;
 }
 
+bool MessageQueue::Idle() {
+  std::lock_guard lock(mutex_);
+  return messages_.empty() && !quitPending_;
+}
+
 const std::shared_ptr<MessageQueue>& ThisThreadQueue() {
   thread_local const std::shared_ptr<MessageQueue> queue = std::make_shared<MessageQueue>();
   return queue;

@@ -61,11 +61,15 @@ int32_t RunModalDialog(ModuleInstance instance, uint32_t templateId, WindowHandl
   const std::shared_ptr<posix::WindowRecord> dialog =
       CreateDialogWindow(*dialogTemplate, owner, handler);
   SendWindowMessage(dialog->handle, message::kInitDialog, 0, initParameter);
-  if (IsRunning(*dialog)) {
-    dialog->style |= posix::kVisibleStyle;
-    posix::MakeActive(dialog->handle);
-  }
+  bool shown = false;
   while (IsRunning(*dialog)) {
+    // As on Windows, the dialog is shown and made active once its loop first finds nothing to
+    // do: what its initialisation posted is handled before.
+    if (!shown && dialog->queue->Idle()) {
+      dialog->style |= posix::kVisibleStyle;
+      posix::MakeActive(dialog->handle);
+      shown = true;
+    }
     QueuedMessage next;
     if (!NextMessage(&next)) {
       // The quit message belongs to the loop outside; it must still find it.

@@ -31,6 +31,8 @@ class MessageQueue {
   // Waits for a posted message; false, with the quit message in `message`, once the posted
   // messages are taken and a quit is pending.
   bool Take(QueuedMessage* message);
+  // Nothing posted and no quit pending.
+  bool Idle();
 
  private:
   std::mutex mutex_;

@@ -2,6 +2,8 @@
 target_sources(pelmorand_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/device.cpp)
 target_link_libraries(pelmorand_platform PUBLIC user32)
 
-add_executable(platform_device_tests ${CMAKE_CURRENT_LIST_DIR}/tests/device_test.cpp)
-target_link_libraries(platform_device_tests PRIVATE pelmorand_platform GTest::gtest_main)
+add_executable(platform_device_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/device_test.cpp
+                                     ${CMAKE_CURRENT_LIST_DIR}/tests/device_test.cpp)
+target_link_libraries(platform_device_tests PRIVATE pelmorand_platform pelmorand_test_support
+                      GTest::gtest_main)
 gtest_discover_tests(platform_device_tests)

@@ -11,6 +11,8 @@ target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/window_procedure.cpp)
 target_link_libraries(pelmorand_platform PUBLIC user32 comctl32)
 
-add_executable(platform_windows_tests ${CMAKE_CURRENT_LIST_DIR}/tests/windows_test.cpp)
-target_link_libraries(platform_windows_tests PRIVATE pelmorand_platform GTest::gtest_main)
+add_executable(platform_windows_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/windows_test.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/tests/windows_test.cpp)
+target_link_libraries(platform_windows_tests PRIVATE pelmorand_platform pelmorand_test_support
+                      GTest::gtest_main)
 gtest_discover_tests(platform_windows_tests)

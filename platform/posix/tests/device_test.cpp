@@ -1,8 +1,9 @@
+// POSIX only: the kernel's and firmware's texts read into device facts, and the settings that
+// stand in for a display, which only this layer has.
 #include "platform/device.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/utsname.h>
 
 #include <array>
 #include <fstream>
@@ -184,15 +185,6 @@ class DisplaySettings : public testing::Test {
   void TearDown() override { SetUp(); }
 };
 
-TEST_F(DisplaySettings, WithoutDisplayOrSettingsEverythingIsZero) {
-  Rect area{1, 2, 3, 4};
-  ASSERT_TRUE(QueryWorkArea(&area));
-  EXPECT_EQ(area.right - area.left, 0);
-  EXPECT_EQ(area.bottom - area.top, 0);
-  EXPECT_EQ(QuerySystemMetric(system_metric::kScreenWidth), 0);
-  EXPECT_EQ(QuerySystemMetric(system_metric::kScreenHeight), 0);
-}
-
 TEST_F(DisplaySettings, SettingsStandInForTheDisplay) {
   setenv("PELMORAND_SCREEN", "240x320", 1);
   EXPECT_EQ(QuerySystemMetric(system_metric::kScreenWidth), 240);
@@ -220,11 +212,8 @@ TEST_F(DisplaySettings, MalformedSettingsAreIgnored) {
   EXPECT_EQ(area.bottom, 0);
 }
 
-TEST(RunningSystem, VersionAndProcessorComeFromTheKernel) {
-  utsname names{};
-  ASSERT_EQ(uname(&names), 0);
+TEST(RunningSystem, VersionComesFromTheKernel) {
   EXPECT_GT(QuerySystemVersion().major, 0u);
-  EXPECT_EQ(QueryProcessorType(), ProcessorTypeOfMachine(names.machine));
 }
 
 }  // namespace

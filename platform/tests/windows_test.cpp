@@ -1,17 +1,22 @@
+// Runs against both platform layers: classes, windows, their messages, the thread's queue and the
+// modal dialogs that the program's frame and update dialog are made of.
 #include "platform/windows.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/posix/tests/scratch_folder.h"
+#include "platform/tests/per_platform.h"
+#include "tests/support/environment.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
+
+using tests::PerPlatform;
 
 constexpr uint32_t kVisible = 0x10000000;
 constexpr uint32_t kChild = 0x40000000;
@@ -20,6 +25,9 @@ constexpr uint32_t kUpdateDialogTemplate = 101;
 
 // What the handlers saw, in order; handlers are plain functions, so they write here.
 std::vector<std::string> journal;
+// More entries than any test expects: a handler that would go on beyond it is in a loop, and the
+// test fails instead of hanging.
+constexpr size_t kRepeatLimit = 20;
 
 void Note(WindowHandle window, const std::string& what) {
   const char* name = static_cast<const char*>(WindowUserData(window));
@@ -35,17 +43,28 @@ void EnsureClass(const char16_t* name, MessageHandler handler) {
   }
 }
 
-// Each test sees no window of another instance: its own empty runtime folder.
+// Each test sees no window of another instance of the program: POSIX finds those through the
+// runtime folder, here an empty one of the test's own.
 class WindowManager : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(runtime.created());
-    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    pelmorand::test::SetEnvironmentVariable("XDG_RUNTIME_DIR", runtime.path().string().c_str());
     journal.clear();
   }
 
-  posix::ScratchFolder runtime;
+  pelmorand::test::ScratchFolder runtime;
 };
+
+// Takes the queue's messages up to the quit message, dispatching them; answers the ids of those
+// that came before it.
+std::vector<MessageId> RunMessageLoop(QueuedMessage* quit) {
+  std::vector<MessageId> before;
+  while (NextMessage(quit)) {
+    DispatchQueuedMessage(*quit);
+    before.push_back(quit->id);
+  }
+  return before;
+}
 
 // The program's stop chain: the frame runs the dialog while it is created, the dialog's
 // initialisation destroys the dialog, the dialog's destruction destroys the frame, and the
@@ -67,7 +86,9 @@ MessageResult ChainDialog(WindowHandle window, MessageId id, WParam, LParam) {
   }
   if (id == message::kDestroy) {
     journal.push_back("dialog destroy");
-    DestroyWindowHandle(chain.frame);
+    if (journal.size() < kRepeatLimit) {
+      DestroyWindowHandle(chain.frame);
+    }
     return {true, 0};
   }
   return {};
@@ -93,7 +114,8 @@ MessageResult ChainFrame(WindowHandle window, MessageId id, WParam, LParam) {
 
 class StopChainTest : public WindowManager, public testing::WithParamInterface<bool> {};
 
-TEST_P(StopChainTest, EndsTheMessageLoopWithZero) {
+// The system answers null for the frame and -1 for the dialog; the layer reports the frame and 0.
+TEST_P(StopChainTest, FrameIsReportedAndTheMessageLoopEndsWithZero) {
   EnsureClass(u"ChainFrame", ChainFrame);
   chain = StopChain{};
   chain.dialogOwnedByFrame = GetParam();
@@ -109,15 +131,10 @@ TEST_P(StopChainTest, EndsTheMessageLoopWithZero) {
   EXPECT_EQ(journal, (std::vector<std::string>{"frame create", "dialog init", "dialog destroy",
                                                "frame destroy", "dialog over"}));
 
-  QueuedMessage message;
-  int dispatched = 0;
-  while (NextMessage(&message)) {
-    DispatchQueuedMessage(message);
-    ++dispatched;
-  }
-  EXPECT_EQ(dispatched, 0);
-  EXPECT_EQ(message.id, message::kQuit);
-  EXPECT_EQ(static_cast<int32_t>(message.first), 0);
+  QueuedMessage quit;
+  EXPECT_EQ(RunMessageLoop(&quit), std::vector<MessageId>{});
+  EXPECT_EQ(quit.id, message::kQuit);
+  EXPECT_EQ(static_cast<int32_t>(quit.first), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogOwner, StopChainTest, testing::Bool(),
@@ -128,10 +145,15 @@ INSTANTIATE_TEST_SUITE_P(DialogOwner, StopChainTest, testing::Bool(),
 // A window that notes every creation and destruction under the name passed at its creation.
 MessageResult NotingWindow(WindowHandle window, MessageId id, WParam first, LParam second) {
   switch (id) {
-    case message::kCreate:
-      SetWindowUserData(window, reinterpret_cast<const CreationInfo*>(second)->creationParameter);
-      Note(window, "create");
+    case message::kCreate: {
+      const auto* creation = reinterpret_cast<const CreationInfo*>(second);
+      SetWindowUserData(window, creation->creationParameter);
+      Note(window, "create " + std::to_string(creation->rect.left) + "," +
+                       std::to_string(creation->rect.top) + "," +
+                       std::to_string(creation->rect.right) + "," +
+                       std::to_string(creation->rect.bottom));
       return {true, 0};
+    }
     case message::kDestroy:
       Note(window, "destroy");
       return {true, 0};
@@ -143,10 +165,19 @@ MessageResult NotingWindow(WindowHandle window, MessageId id, WParam first, LPar
   }
 }
 
-WindowHandle MakeWindow(const char* name, WindowHandle owner = nullptr, uint32_t style = 0) {
+WindowHandle MakeWindow(const char* name, WindowHandle owner = nullptr, uint32_t style = 0,
+                        const Rect& rect = Rect{}) {
   EnsureClass(u"Noting", NotingWindow);
-  return CreateWindowOfClass(u"Noting", u"", style, 0, Rect{}, owner, ProgramModule(),
+  return CreateWindowOfClass(u"Noting", u"", style, 0, rect, owner, ProgramModule(),
                              const_cast<char*>(name));
+}
+
+TEST_F(WindowManager, CreationHandlerReceivesTheParameterAndRectangle) {
+  const WindowHandle window = MakeWindow("w", nullptr, 0, Rect{10, 20, 250, 320});
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowHandle(window));
+  EXPECT_EQ(journal, std::vector<std::string>{"w create 10,20,250,320"});
+  DestroyWindowHandle(window);
 }
 
 TEST_F(WindowManager, DestructionReachesOwnedWindowsFirst) {
@@ -175,7 +206,9 @@ MessageResult PairedWindow(WindowHandle window, MessageId id, WParam, LParam) {
   }
   const int self = window == pair[0] ? 0 : 1;
   journal.push_back("destroy " + std::to_string(self));
-  EXPECT_TRUE(DestroyWindowHandle(pair[1 - self]));
+  if (journal.size() < kRepeatLimit) {
+    EXPECT_TRUE(DestroyWindowHandle(pair[1 - self]));
+  }
   EXPECT_TRUE(IsWindowHandle(window));
   return {true, 0};
 }
@@ -192,7 +225,7 @@ TEST_F(WindowManager, DestructionThatComesBackToItsWindowIsSafe) {
   EXPECT_FALSE(IsWindowHandle(pair[1]));
 }
 
-TEST_F(WindowManager, HandlesOfDestroyedWindowsAreNeverGivenAgain) {
+TEST_F(WindowManager, HandlesOfDestroyedWindowsNameNoLaterWindow) {
   std::set<WindowHandle> seen;
   for (int i = 0; i < 200; ++i) {
     const WindowHandle window = MakeWindow("w");
@@ -205,8 +238,10 @@ TEST_F(WindowManager, HandlesOfDestroyedWindowsAreNeverGivenAgain) {
   }
 }
 
-MessageResult RefusingWindow(WindowHandle, MessageId id, WParam, LParam) {
+WindowHandle refusedWindow = nullptr;
+MessageResult RefusingWindow(WindowHandle window, MessageId id, WParam, LParam) {
   if (id == message::kCreate) {
+    refusedWindow = window;
     return {true, -1};
   }
   if (id == message::kDestroy) {
@@ -215,13 +250,58 @@ MessageResult RefusingWindow(WindowHandle, MessageId id, WParam, LParam) {
   return {};
 }
 
+// Windows destroys the refused window as any other, telling its handler; Wine drops it untold.
 TEST_F(WindowManager, CreationRefusedByTheHandlerGivesNoWindow) {
+  const PerPlatform<std::vector<std::string>> heard{{"destroy"}, {}};
   EnsureClass(u"Refusing", RefusingWindow);
+  refusedWindow = nullptr;
   EXPECT_EQ(CreateWindowOfClass(u"Refusing", u"", kVisible, 0, Rect{}, nullptr, nullptr, nullptr),
             nullptr);
-  EXPECT_EQ(journal, std::vector<std::string>{"destroy"});
+  ASSERT_NE(refusedWindow, nullptr);
+  EXPECT_FALSE(IsWindowHandle(refusedWindow));
+  EXPECT_EQ(journal, heard.here());
   EXPECT_EQ(ActiveWindow(), nullptr);
+  EXPECT_EQ(FindTopLevelWindow(u"Refusing"), nullptr);
 }
+
+// A window created inside another's creation handler and destroyed by its own: each creator
+// learns of its own window.
+WindowHandle innerWindow = nullptr;
+MessageResult SelfDestroying(WindowHandle window, MessageId id, WParam, LParam) {
+  if (id == message::kCreate) {
+    DestroyWindowHandle(window);
+    return {true, 0};
+  }
+  return {};
+}
+
+MessageResult CreatingInner(WindowHandle window, MessageId id, WParam, LParam) {
+  if (id == message::kCreate) {
+    SetWindowUserData(window, const_cast<char*>("outer"));
+    innerWindow =
+        CreateWindowOfClass(u"SelfDestroying", u"", 0, 0, Rect{}, nullptr, nullptr, nullptr);
+    return {true, 0};
+  }
+  return {};
+}
+
+TEST_F(WindowManager, NestedCreationsEachReportTheirOwnWindow) {
+  EnsureClass(u"SelfDestroying", SelfDestroying);
+  EnsureClass(u"CreatingInner", CreatingInner);
+  innerWindow = nullptr;
+  const WindowHandle outer =
+      CreateWindowOfClass(u"CreatingInner", u"", 0, 0, Rect{}, nullptr, nullptr, nullptr);
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(innerWindow, nullptr);
+  EXPECT_NE(innerWindow, outer);
+  EXPECT_FALSE(IsWindowHandle(innerWindow));
+  EXPECT_TRUE(IsWindowHandle(outer));
+  EXPECT_STREQ(static_cast<const char*>(WindowUserData(outer)), "outer");
+  DestroyWindowHandle(outer);
+}
+
+// An unknown class: 1407 on POSIX, as Windows answers; Wine answers 1411.
+const PerPlatform<uint32_t> kUnknownClassError{error_code::kCannotFindWindowClass, 1411};
 
 TEST_F(WindowManager, ClassesAreFoundByNameWhateverTheCase) {
   EnsureClass(u"CaseClass", NotingWindow);
@@ -239,8 +319,19 @@ TEST_F(WindowManager, ClassesAreFoundByNameWhateverTheCase) {
 
   EXPECT_EQ(CreateWindowOfClass(u"NoSuchClass", u"", 0, 0, Rect{}, nullptr, nullptr, nullptr),
             nullptr);
-  EXPECT_EQ(LastError(), error_code::kCannotFindWindowClass);
+  EXPECT_EQ(LastError(), kUnknownClassError.here());
 }
+
+// Finding none, POSIX tells why: no such window (1400) or no such class (1407); Wine leaves the
+// last error as it was.
+struct LookupErrors {
+  uint32_t noWindow;
+  uint32_t noClass;
+};
+constexpr uint32_t kEarlierError = error_code::kAccessDenied;
+const PerPlatform<LookupErrors> kLookupErrors{
+    {error_code::kInvalidWindowHandle, error_code::kCannotFindWindowClass},
+    {kEarlierError, kEarlierError}};
 
 TEST_F(WindowManager, TopLevelLookupSkipsChildAndDestroyedWindows) {
   EnsureClass(u"Lookup", NotingWindow);
@@ -248,16 +339,18 @@ TEST_F(WindowManager, TopLevelLookupSkipsChildAndDestroyedWindows) {
   const WindowHandle child = CreateWindowOfClass(u"Lookup", u"", kChild, 0, Rect{}, parent, nullptr,
                                                  const_cast<char*>("child"));
   ASSERT_NE(child, nullptr);
+  SetLastError(kEarlierError);
   EXPECT_EQ(FindTopLevelWindow(u"Lookup"), nullptr);
-  EXPECT_EQ(LastError(), error_code::kInvalidWindowHandle);
+  EXPECT_EQ(LastError(), kLookupErrors.here().noWindow);
 
   const WindowHandle top =
       CreateWindowOfClass(u"Lookup", u"", 0, 0, Rect{}, nullptr, nullptr, const_cast<char*>("top"));
   EXPECT_EQ(FindTopLevelWindow(u"Lookup"), top);
   DestroyWindowHandle(top);
   EXPECT_EQ(FindTopLevelWindow(u"Lookup"), nullptr);
+  SetLastError(kEarlierError);
   EXPECT_EQ(FindTopLevelWindow(u"NeverRegistered"), nullptr);
-  EXPECT_EQ(LastError(), error_code::kCannotFindWindowClass);
+  EXPECT_EQ(LastError(), kLookupErrors.here().noClass);
   DestroyWindowHandle(parent);
 }
 
@@ -273,9 +366,11 @@ TEST_F(WindowManager, SentMessagesAnswerAtOncePostedOnesComeBeforeTheQuit) {
   QueuedMessage message;
   std::vector<WParam> firsts;
   while (NextMessage(&message)) {
-    EXPECT_EQ(message.window, window);
-    DispatchQueuedMessage(message);
-    firsts.push_back(message.first);
+    if (message.id == kUserMessage) {
+      EXPECT_EQ(message.window, window);
+      EXPECT_EQ(DispatchQueuedMessage(message), static_cast<LResult>(message.first + 1));
+      firsts.push_back(message.first);
+    }
   }
   EXPECT_EQ(firsts, (std::vector<WParam>{1, 2}));
   EXPECT_EQ(message.id, message::kQuit);
@@ -290,7 +385,9 @@ TEST_F(WindowManager, MessagesForAWindowDestroyedSinceAreDropped) {
   DestroyWindowHandle(window);
   ASSERT_TRUE(PostWindowMessage(nullptr, kUserMessage, 2, 0));
   QueuedMessage message;
-  ASSERT_TRUE(NextMessage(&message));
+  do {
+    ASSERT_TRUE(NextMessage(&message));
+  } while (message.id != kUserMessage);
   EXPECT_EQ(message.window, nullptr);
   EXPECT_EQ(message.first, 2u);
   EXPECT_FALSE(PostWindowMessage(window, kUserMessage, 3, 0));
@@ -304,6 +401,7 @@ TEST_F(WindowManager, DestroyedHandlesRefuseEveryUse) {
   EXPECT_EQ(WindowUserData(window), &data);
   DestroyWindowHandle(window);
 
+  EXPECT_FALSE(IsWindowHandle(window));
   SetLastError(error_code::kSuccess);
   EXPECT_EQ(SendWindowMessage(window, kUserMessage, 0, 0), 0);
   EXPECT_EQ(LastError(), error_code::kInvalidWindowHandle);
@@ -313,7 +411,9 @@ TEST_F(WindowManager, DestroyedHandlesRefuseEveryUse) {
   SetLastError(error_code::kSuccess);
   SetWindowUserData(window, &data);
   EXPECT_EQ(LastError(), error_code::kInvalidWindowHandle);
+  SetLastError(error_code::kSuccess);
   EXPECT_FALSE(EndModalDialog(window, 1));
+  EXPECT_EQ(LastError(), error_code::kInvalidWindowHandle);
 }
 
 TEST_F(WindowManager, CloseDestroysAWindowByDefault) {
@@ -335,10 +435,11 @@ TEST_F(WindowManager, VisibleTopLevelWindowsBecomeActiveOnceCreated) {
   EXPECT_EQ(ActiveWindow(), owner);
   EXPECT_TRUE(BringToForeground(hidden));
   EXPECT_EQ(ActiveWindow(), hidden);
+  DestroyWindowHandle(owner);
+  EXPECT_EQ(ActiveWindow(), hidden);
   DestroyWindowHandle(hidden);
   EXPECT_EQ(ActiveWindow(), nullptr);
   EXPECT_FALSE(BringToForeground(nullptr));
-  DestroyWindowHandle(owner);
 }
 
 // A dialog that posts itself a message at initialisation and acts on it in the modal loop.
@@ -347,15 +448,23 @@ struct DialogScript {
   WParam first = 0;
   WindowHandle dialog = nullptr;
   WindowHandle activeInLoop = nullptr;
+  LParam initParameter = 0;
   int destroyed = 0;
 };
 DialogScript script;
+
+DialogScript Posting(MessageId posted, WParam first) {
+  DialogScript fresh;
+  fresh.posted = posted;
+  fresh.first = first;
+  return fresh;
+}
 
 MessageResult ScriptedDialog(WindowHandle window, MessageId id, WParam first, LParam second) {
   switch (id) {
     case message::kInitDialog:
       script.dialog = window;
-      EXPECT_EQ(second, 1234);
+      script.initParameter = second;
       PostWindowMessage(window, script.posted, script.first, 0);
       return {true, 0};
     case message::kCommand:
@@ -376,11 +485,13 @@ MessageResult ScriptedDialog(WindowHandle window, MessageId id, WParam first, LP
   }
 }
 
+// What the dialog's initialisation posts is handled before the dialog is shown and made active.
 TEST_F(WindowManager, ModalDialogEndsWithTheCodeItWasEndedWith) {
   const WindowHandle owner = MakeWindow("owner", nullptr, kVisible);
-  script = DialogScript{message::kCommand, 7};
+  script = Posting(message::kCommand, 7);
   EXPECT_EQ(RunModalDialog(ProgramModule(), kUpdateDialogTemplate, owner, ScriptedDialog, 1234), 7);
-  EXPECT_EQ(script.activeInLoop, script.dialog);
+  EXPECT_EQ(script.initParameter, 1234);
+  EXPECT_EQ(script.activeInLoop, owner);
   EXPECT_EQ(script.destroyed, 1);
   EXPECT_FALSE(IsWindowHandle(script.dialog));
   EXPECT_EQ(ActiveWindow(), owner);
@@ -388,19 +499,43 @@ TEST_F(WindowManager, ModalDialogEndsWithTheCodeItWasEndedWith) {
 }
 
 TEST_F(WindowManager, ClosingAModalDialogCancelsIt) {
-  script = DialogScript{message::kClose, 0};
+  script = Posting(message::kClose, 0);
   EXPECT_EQ(RunModalDialog(nullptr, kUpdateDialogTemplate, nullptr, ScriptedDialog, 1234), 2);
   EXPECT_EQ(script.destroyed, 1);
 }
 
 TEST_F(WindowManager, QuitInAModalLoopEndsTheDialogAndReachesTheOuterLoop) {
-  script = DialogScript{kUserMessage, 5};
+  script = Posting(kUserMessage, 5);
   EXPECT_EQ(RunModalDialog(ProgramModule(), kUpdateDialogTemplate, nullptr, ScriptedDialog, 1234),
             0);
   EXPECT_EQ(script.destroyed, 1);
-  QueuedMessage message;
-  EXPECT_FALSE(NextMessage(&message));
-  EXPECT_EQ(message.first, 5u);
+  QueuedMessage quit;
+  EXPECT_EQ(RunMessageLoop(&quit), std::vector<MessageId>{});
+  EXPECT_EQ(quit.first, 5u);
+}
+
+// A dialog run from inside another's initialisation: ending the inner one leaves the outer one
+// running until it is ended in turn.
+MessageResult InnerDialog(WindowHandle window, MessageId id, WParam, LParam) {
+  if (id == message::kInitDialog) {
+    EXPECT_TRUE(EndModalDialog(window, 3));
+    return {true, 0};
+  }
+  return {};
+}
+
+MessageResult OuterDialog(WindowHandle window, MessageId id, WParam, LParam) {
+  if (id == message::kInitDialog) {
+    const int32_t inner =
+        RunModalDialog(ProgramModule(), kUpdateDialogTemplate, window, InnerDialog, 0);
+    EXPECT_TRUE(EndModalDialog(window, 10 + inner));
+    return {true, 0};
+  }
+  return {};
+}
+
+TEST_F(WindowManager, NestedModalDialogsEachEndWithTheirOwnCode) {
+  EXPECT_EQ(RunModalDialog(ProgramModule(), kUpdateDialogTemplate, nullptr, OuterDialog, 0), 13);
 }
 
 TEST_F(WindowManager, ModalDialogWithoutTemplateCannotRun) {
@@ -408,6 +543,14 @@ TEST_F(WindowManager, ModalDialogWithoutTemplateCannotRun) {
   EXPECT_EQ(LastError(), error_code::kResourceNameNotFound);
   EXPECT_EQ(RunModalDialog(ProgramModule(), kUpdateDialogTemplate, nullptr, nullptr, 0), -1);
   EXPECT_EQ(LastError(), error_code::kInvalidParameter);
+}
+
+// The record's size tells the system which record it is given; only the one the program passes
+// is known.
+TEST(CommonControls, TheProgramsClassesRegisterWithARecordOfEightBytes) {
+  EXPECT_TRUE(InitCommonControlClasses(8, 0x100 | 0x10));
+  EXPECT_FALSE(InitCommonControlClasses(12, 0x100 | 0x10));
+  EXPECT_FALSE(InitCommonControlClasses(0, 0x100 | 0x10));
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ InternetHandle OpenInternetSession(const char16_t* agent, uint32_t accessType,
                                    const char16_t* proxyName, const char16_t* proxyBypass,
                                    uint32_t flags);
 
-// `serverName` may end in ":PORT", which then replaces `port` (kInvalidPortNumber: 80).
+// `serverName` may end in ":PORT", which then replaces `port` (kInvalidPortNumber: 80). Its host
+// is visible ASCII without brackets, as the Windows layer takes it: internationalised names and
+// IPv6 addresses fail with kInternetInvalidUrl on both layers.
 InternetHandle ConnectToServer(InternetHandle session, const char16_t* serverName, uint16_t port,
                                const char16_t* userName, const char16_t* password, uint32_t service,
                                uint32_t flags, uintptr_t context);
@@ -62,7 +64,8 @@ bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer, uin
 
 // Reads up to `bytesToRead` bytes of the response body, never past its Content-Length; true with
 // *bytesRead 0 at its end. A body cut short of its length fails with
-// kInternetConnectionAborted, a peer silent too long or trickling with kInternetTimeout.
+// kInternetConnectionAborted, a peer silent too long or trickling with kInternetTimeout; once a
+// read has failed, every later one fails with the same number.
 bool ReadHttpResponse(InternetHandle request, void* buffer, uint32_t bytesToRead,
                       uint32_t* bytesRead);
 

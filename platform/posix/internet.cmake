@@ -15,12 +15,12 @@ target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/internet_url.cpp)
 target_link_libraries(pelmorand_platform PUBLIC CURL::libcurl)
 
-add_executable(platform_internet_tests ${CMAKE_CURRENT_LIST_DIR}/tests/internet_test.cpp)
+# One suite for both layers; its TLS cases run apart, inside a trust made for the run.
+add_executable(platform_internet_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/internet_test.cpp
+                                       ${CMAKE_CURRENT_LIST_DIR}/../tests/internet_tls_test.cpp)
 target_link_libraries(platform_internet_tests PRIVATE
   pelmorand_platform pelmorand_test_support GTest::gtest_main)
-gtest_discover_tests(platform_internet_tests)
-
-add_executable(platform_internet_tls_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/internet_tls_test.cpp)
-target_link_libraries(platform_internet_tls_tests PRIVATE
-  pelmorand_platform pelmorand_test_support GTest::gtest_main)
-pelmorand_add_test_with_trust(platform_internet_tls platform_internet_tls_tests)
+set(platform_internet_tls_cases "SecureRequestTest.*:*/CertificateFailureTest.*")
+gtest_discover_tests(platform_internet_tests TEST_FILTER "-${platform_internet_tls_cases}")
+pelmorand_add_test_with_trust(platform_internet_tls platform_internet_tests
+                              ENVIRONMENT "GTEST_FILTER=${platform_internet_tls_cases}")

@@ -1,5 +1,6 @@
 #include "platform/posix/internet_url.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -56,6 +57,15 @@ std::optional<uint16_t> PortSuffix(std::string_view serverName, std::string_view
   return value <= 65535 ? static_cast<uint16_t>(value) : 0;
 }
 
+// As the Windows layer takes them: a character outside visible ASCII has come through the code
+// page (one it cannot encode as "?"), and libcurl would read brackets as an IPv6 address.
+bool IsVisibleAsciiName(std::string_view host) {
+  return std::all_of(host.begin(), host.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > ' ' && byte < 0x7f && c != '[' && c != ']';
+  });
+}
+
 }  // namespace
 
 std::optional<std::string> UrlPart(CURLU& url, CURLUPart part) {
@@ -74,6 +84,9 @@ CurlUrl ServerUrl(std::string_view serverName, uint16_t port) {
       return nullptr;
     }
     port = *suffix;
+  }
+  if (!IsVisibleAsciiName(host)) {
+    return nullptr;
   }
   const Expected expected{"http", std::string(host),
                           std::to_string(port == 0 ? kDefaultHttpPort : port), "/"};

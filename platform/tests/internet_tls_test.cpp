@@ -9,6 +9,8 @@
 
 #include "platform/error.h"
 #include "platform/internet.h"
+#include "platform/tests/internet_exchange.h"
+#include "platform/tests/per_platform.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/tls_front.h"
 
@@ -19,60 +21,22 @@ using pelmorand::test::OkReply;
 using pelmorand::test::ScriptedHttpServer;
 using pelmorand::test::TlsFront;
 
-constexpr uint32_t kSecureFlags = internet::kFlagReload | internet::kFlagNoCacheWrite |
-                                  internet::kFlagNoAutoRedirect | internet::kFlagSecure;
+constexpr uint32_t kSecureFlags = tests::kExchangeFlags | internet::kFlagSecure;
 constexpr std::string_view kBody = "did=Alex Morgan&jc=110";
 
-#ifdef _WIN32
-constexpr bool kWin32 = true;
-#else
-constexpr bool kWin32 = false;
-#endif
-
-// The handles of one request over TLS as the updater opens them, each closed once at the end.
-class SecureExchange {
+// One request over TLS as the updater opens it.
+class SecureExchange : public tests::Exchange {
  public:
-  explicit SecureExchange(const std::u16string& host) {
-    session_ = OpenInternetSession(u"Pelmorand", internet::kOpenTypeDirect, nullptr, nullptr, 0);
-    connection_ = ConnectToServer(session_, host.c_str(), internet::kDefaultHttpsPort, nullptr,
-                                  nullptr, internet::kServiceHttp, 0, 0);
-    const char16_t* accept[] = {u"*/*", nullptr};
-    request_ = OpenHttpRequest(connection_, u"POST", u"/upd", u"HTTP/1.0", nullptr, accept,
-                               kSecureFlags, 0);
-  }
-  ~SecureExchange() {
-    for (InternetHandle handle : {request_, connection_, session_}) {
-      if (handle != nullptr) {
-        EXPECT_TRUE(CloseInternetHandle(handle));
-      }
-    }
-  }
-  SecureExchange(const SecureExchange&) = delete;
-  SecureExchange& operator=(const SecureExchange&) = delete;
+  explicit SecureExchange(const std::u16string& host)
+      : Exchange(host,
+                 {.path = u"/upd", .port = internet::kDefaultHttpsPort, .flags = kSecureFlags}) {}
 
   // True when sent; the last error otherwise lands in `failure`.
   bool Send(uint32_t* failure) {
-    EXPECT_NE(request_, nullptr);
-    const bool sent =
-        SendHttpRequest(request_, nullptr, 0, kBody.data(), static_cast<uint32_t>(kBody.size()));
+    const bool sent = Exchange::Send(kBody);
     *failure = sent ? 0 : LastError();
     return sent;
   }
-
-  std::string Body() const {
-    std::string body;
-    char buffer[4096];
-    uint32_t got = 0;
-    while (ReadHttpResponse(request_, buffer, sizeof buffer, &got) && got > 0) {
-      body.append(buffer, got);
-    }
-    return body;
-  }
-
- private:
-  InternetHandle session_ = nullptr;
-  InternetHandle connection_ = nullptr;
-  InternetHandle request_ = nullptr;
 };
 
 class SecureRequestTest : public ::testing::Test {
@@ -91,7 +55,9 @@ TEST_F(SecureRequestTest, TrustedCertificateForTheHostCarriesTheExchange) {
   uint32_t failure = 0;
 
   ASSERT_TRUE(exchange.Send(&failure)) << failure;
-  EXPECT_EQ(exchange.Body(), "answer over TLS");
+  uint32_t readFailure = 0;
+  EXPECT_EQ(exchange.ReadBody(4096, &readFailure), "answer over TLS");
+  EXPECT_EQ(readFailure, 0u);
   ASSERT_EQ(backend.Requests().size(), 1u);
   EXPECT_EQ(backend.Requests()[0].head.rfind("POST /upd HTTP/1.0\r\n", 0), 0u);
   EXPECT_NE(backend.Requests()[0].head.find("\r\nHost: localhost:" + std::to_string(front.Port()) +
@@ -103,8 +69,7 @@ TEST_F(SecureRequestTest, TrustedCertificateForTheHostCarriesTheExchange) {
 
 struct CertificateCase {
   const char* kind;
-  uint32_t posix;
-  uint32_t win32;
+  tests::PerPlatform<uint32_t> error;
 };
 
 class CertificateFailureTest : public SecureRequestTest,
@@ -118,7 +83,7 @@ TEST_P(CertificateFailureTest, FailsTheSendWithTheNumberOfWhatFailedAndSendsNoth
   uint32_t failure = 0;
 
   EXPECT_FALSE(exchange.Send(&failure));
-  EXPECT_EQ(failure, kWin32 ? row.win32 : row.posix);
+  EXPECT_EQ(failure, row.error.here());
   EXPECT_TRUE(backend.Requests().empty());
 }
 

@@ -23,7 +23,8 @@ struct RequestState {
   bool answered = false;
   std::optional<uint64_t> promisedLength;
   uint64_t received = 0;
-  // Once the body is known to be cut short or to trickle, every later read fails the same way.
+  // Once a read has failed, or the body is known to be cut short or to trickle, every later read
+  // fails the same way.
   uint32_t failure = 0;
 };
 

@@ -127,7 +127,10 @@ bool ReadHttpResponse(InternetHandle request, void* buffer, uint32_t bytesToRead
   const std::optional<DWORD> got = ReadWhatArrived(
       handle, buffer, static_cast<DWORD>(std::min<uint64_t>(bytesToRead, left)), &waited);
   if (!got) {
-    return win32::internet_api::FailAsTheApiDid();
+    // As on POSIX, a body that failed once (a reset) fails every later read too.
+    state->failure = win32::internet_api::InternetErrorFor(GetLastError());
+    win32::internet_requests::Update(handle, *state);
+    return Fail(state->failure);
   }
   state->received += *got;
   const bool ended = *got == 0 || state->received == state->promisedLength;

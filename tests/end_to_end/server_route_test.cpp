@@ -132,6 +132,7 @@ TEST_P(ServerRouteTest, ReachesTheServersItNamesAndNoOthers) {
   TestDevice device;
   SeedSettings(device);
   device.SetDword(kProductKey, "updtype", 2);
+  device.SetString(kProductKey, "TOKV", "earlier");
   device.WriteProgramFile("updc.dat", kOldData);
   const ScriptedHttpServer second({route.secondAnswer()});
   const ScriptedHttpServer first({route.firstAnswer(second.Port())});
@@ -158,6 +159,9 @@ TEST_P(ServerRouteTest, ReachesTheServersItNamesAndNoOthers) {
   EXPECT_EQ(device.ReadProgramFile("updc.dat"),
             route.newData ? DataFileBytes(kNewData) : std::string(kOldData));
   EXPECT_EQ(device.Get(kProductKey, "updtype"), std::to_string(route.storedAfter));
+  if (route.firstRequests == 0 && route.secondRequests == 0) {
+    EXPECT_EQ(device.Get(kProductKey, "TOKV"), "earlier") << "a run that reached no server";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ServerRouteTest, ::testing::ValuesIn(kRoutes),

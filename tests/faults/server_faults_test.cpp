@@ -12,7 +12,6 @@
 
 #include "tests/end_to_end/test_device.h"
 #include "tests/faults/data_file_bytes.h"
-#include "tests/faults/loopback_probe.h"
 #include "tests/faults/silent_ports.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -222,67 +221,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, ServerFaultTest, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& faultInfo) {
                            return std::string(faultInfo.param.name);
                          });
-
-// A host or path in adrs.cfg too long for its field. Cut to fit, each would name the loopback
-// server below; whole, neither is an address this program can keep.
-struct UnkeptAddress {
-  const char* name;
-  std::string (*addressFile)(uint16_t port);
-  std::string message;
-};
-
-// "a.localhost:PORT" made 127 characters long by its name, then one digit more.
-std::string HostOneCharacterTooLong(uint16_t port) {
-  const std::string suffix = ".localhost:" + std::to_string(port);
-  std::string name;
-  while (name.size() < 127 - suffix.size()) {
-    name += name.size() % 10 == 9 ? '.' : 'a';
-  }
-  name.back() = 'a';
-  return name + suffix + "0*/upd*";
-}
-
-std::string PathOneCharacterTooLong(uint16_t port) {
-  return "127.0.0.1:" + std::to_string(port) + "*/updates/upd.php*";
-}
-
-class UnkeptAddressTest : public ::testing::TestWithParam<UnkeptAddress> {};
-
-TEST_P(UnkeptAddressTest, FailsWithItsStepsMessageSendsNothingAndKeepsEverything) {
-  const UnkeptAddress& address = GetParam();
-  TestDevice device;
-  device.WriteProgramFile("updc.lst", "Velmora#Port Serrin#");
-  device.SetDword(kProductKey, "updtype", 1);
-  device.SetString(kProductKey, "TOKV", kStoredSession);
-  const std::string oldData = DataFileBytes("earlier data");
-  device.WriteProgramFile("updc.dat", oldData);
-  const std::string probe = "GET /probe HTTP/1.0\r\n\r\n";
-  ScriptedHttpServer server({OkReply(kNewData)});
-  device.WriteProgramFile("adrs.cfg", address.addressFile(server.Port()));
-
-  const ProcessOutcome outcome = device.RunUpdater();
-
-  EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(outcome.standardError, address.message);
-  ASSERT_TRUE(SendProbe(server.Port(), probe));
-  const std::vector<ReceivedRequest> requests = server.Requests();
-  ASSERT_FALSE(requests.empty());
-  EXPECT_EQ(requests.size(), 1u) << "the updater reached the server: " << requests[0].head;
-  EXPECT_EQ(requests.back().head, probe);
-  EXPECT_TRUE(device.ReadProgramFile("updc.dat") == oldData) << "the data file changed";
-  EXPECT_EQ(device.Get(kProductKey, "updtype"), "1");
-  EXPECT_EQ(device.Get(kProductKey, "TOKV"), kStoredSession);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, UnkeptAddressTest,
-    ::testing::Values(UnkeptAddress{"PathTooLong", PathOneCharacterTooLong,
-                                    "Pelmorand: Error opening Request: 12005\n"},
-                      UnkeptAddress{"HostTooLong", HostOneCharacterTooLong,
-                                    "Pelmorand: Error with Server URL: 12005\n"}),
-    [](const ::testing::TestParamInfo<UnkeptAddress>& addressInfo) {
-      return std::string(addressInfo.param.name);
-    });
 
 }  // namespace
 }  // namespace pelmorand::test

@@ -1,15 +1,21 @@
+// Runs against both platform layers (libcurl; WinINet under Wine) and loopback servers that
+// answer as scripted, broken answers included.
 #include "platform/internet.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/tests/internet_exchange.h"
+#include "platform/tests/per_platform.h"
 #include "tests/support/closed_port.h"
+#include "tests/support/environment.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace platform {
@@ -20,95 +26,29 @@ using pelmorand::test::HttpResponse;
 using pelmorand::test::OkReply;
 using pelmorand::test::ScriptedHttpServer;
 using pelmorand::test::ScriptedReply;
+using pelmorand::test::SetEnvironmentVariable;
+using tests::Exchange;
+using tests::kFormHeader;
+using tests::PerPlatform;
 using namespace std::chrono_literals;
-
-constexpr uint32_t kExchangeFlags =
-    internet::kFlagReload | internet::kFlagNoCacheWrite | internet::kFlagNoAutoRedirect;
-constexpr char16_t kFormHeader[] = u"Content-Type: application/x-www-form-urlencoded\r\n";
 
 std::u16string Wide(std::string_view text) {
   return std::u16string(text.begin(), text.end());
 }
 
-// The handles of one exchange as the updater opens them, each closed once at the end.
-class Exchange {
- public:
-  explicit Exchange(const std::u16string& host, const std::u16string& path = u"/upd/upd.php") {
-    session_ = OpenInternetSession(u"Pelmorand", internet::kOpenTypeDirect, nullptr, nullptr, 0);
-    connection_ = ConnectToServer(session_, host.c_str(), internet::kInvalidPortNumber, nullptr,
-                                  nullptr, internet::kServiceHttp, 0, 0);
-    const char16_t* accept[] = {u"*/*", nullptr};
-    request_ = OpenHttpRequest(connection_, u"POST", path.c_str(), u"HTTP/1.0", nullptr, accept,
-                               kExchangeFlags, 0);
-  }
-  ~Exchange() {
-    for (InternetHandle handle : {request_, connection_, session_}) {
-      if (handle != nullptr) {
-        EXPECT_TRUE(CloseInternetHandle(handle));
-      }
-    }
-  }
-  Exchange(const Exchange&) = delete;
-  Exchange& operator=(const Exchange&) = delete;
-
-  InternetHandle Connection() const { return connection_; }
-  InternetHandle Request() const { return request_; }
-
-  bool Send(std::string_view body, const char16_t* headers = kFormHeader) {
-    EXPECT_NE(request_, nullptr);
-    AddHttpRequestHeaders(request_, headers, -1, internet::kAddHeaderIfNew);
-    return SendHttpRequest(request_, nullptr, 0, body.data(), static_cast<uint32_t>(body.size()));
-  }
-
-  // The raw headers or the status, through the size query then the query with that room.
-  std::u16string Query(uint32_t level) const {
-    uint32_t size = 0;
-    EXPECT_FALSE(QueryHttpInfo(request_, level, nullptr, &size, nullptr));
-    EXPECT_EQ(LastError(), error_code::kInsufficientBuffer);
-    std::u16string text(size / 2, u'\0');
-    EXPECT_TRUE(QueryHttpInfo(request_, level, text.data(), &size, nullptr));
-    text.resize(size / 2);
-    return text;
-  }
-
-  // Reads the body in pieces of `piece` bytes until its end or a failure, whose number lands in
-  // `failure` (0 at a clean end).
-  std::string ReadBody(uint32_t piece, uint32_t* failure, size_t* reads = nullptr) const {
-    std::string body;
-    std::vector<char> buffer(piece);
-    *failure = 0;
-    for (size_t count = 1;; ++count) {
-      uint32_t got = 0;
-      if (!ReadHttpResponse(request_, buffer.data(), piece, &got)) {
-        *failure = LastError();
-        return body;
-      }
-      EXPECT_LE(got, piece);
-      if (got == 0) {
-        return body;
-      }
-      body.append(buffer.data(), got);
-      if (reads != nullptr) {
-        *reads = count;
-      }
-    }
-  }
-
- private:
-  InternetHandle session_ = nullptr;
-  InternetHandle connection_ = nullptr;
-  InternetHandle request_ = nullptr;
-};
+std::string Narrow(std::u16string_view text) {
+  return std::string(text.begin(), text.end());
+}
 
 class InternetTest : public testing::Test {
  protected:
   void SetUp() override {
     // A proxy named by the environment must never be used.
-    setenv("http_proxy", "http://127.0.0.1:9", 1);
-    setenv("PELMORAND_HTTP_CONNECT_TIMEOUT_MS", "5000", 1);
-    setenv("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "5000", 1);
-    unsetenv("PELMORAND_HTTP_PROGRESS_FLOOR_BYTES");
-    unsetenv("PELMORAND_HTTP_PROGRESS_WINDOW_MS");
+    SetEnvironmentVariable("http_proxy", "http://127.0.0.1:9");
+    SetEnvironmentVariable("PELMORAND_HTTP_CONNECT_TIMEOUT_MS", "5000");
+    SetEnvironmentVariable("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "5000");
+    SetEnvironmentVariable("PELMORAND_HTTP_PROGRESS_FLOOR_BYTES", "");
+    SetEnvironmentVariable("PELMORAND_HTTP_PROGRESS_WINDOW_MS", "");
   }
 };
 
@@ -128,61 +68,70 @@ TEST_F(InternetTest, SendsExactlyTheRequestItWasGiven) {
   const std::string body = "appver=0.9b&name=J%F6rg&city=-1";
   ASSERT_TRUE(exchange.Send(body,
                             u"Content-Type: application/x-www-form-urlencoded\r\n"
-                            u"Cookie: JSESSIONID=AB12.x\r\n"));
+                            u"Cookie: JSESSIONID=AB12.x\r\n"))
+      << LastError();
   uint32_t failure = 0;
   EXPECT_EQ(exchange.ReadBody(256000, &failure), "fine");
   EXPECT_EQ(failure, 0u);
 
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n";
+  const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  // WinINet writes its own order and adds its cache header.
+  const PerPlatform<std::string> head{.posix = "POST /upd/upd.php HTTP/1.0\r\n" + host +
+                                               "User-Agent: Pelmorand\r\n"
+                                               "Accept: */*\r\n"
+                                               "Content-Type: application/x-www-form-urlencoded\r\n"
+                                               "Cookie: JSESSIONID=AB12.x\r\n" +
+                                               length + "\r\n",
+                                      .win32 =
+                                          "POST /upd/upd.php HTTP/1.0\r\n"
+                                          "Accept: */*\r\n"
+                                          "Content-Type: application/x-www-form-urlencoded\r\n"
+                                          "Cookie: JSESSIONID=AB12.x\r\n" +
+                                          host + length +
+                                          "User-Agent: Pelmorand\r\n"
+                                          "Cache-Control: no-cache\r\n"
+                                          "\r\n"};
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].head,
-            "POST /upd/upd.php HTTP/1.0\r\n"
-            "Host: 127.0.0.1:" +
-                std::to_string(server.Port()) +
-                "\r\n"
-                "User-Agent: Pelmorand\r\n"
-                "Accept: */*\r\n"
-                "Content-Type: application/x-www-form-urlencoded\r\n"
-                "Cookie: JSESSIONID=AB12.x\r\n"
-                "Content-Length: " +
-                std::to_string(body.size()) +
-                "\r\n"
-                "\r\n");
+  EXPECT_EQ(requests[0].head, head.here());
   EXPECT_EQ(requests[0].body, body);
 }
 
 TEST_F(InternetTest, AddsHeadersAsGivenAndOnlyOnceWhenAskedToAddThemIfNew) {
+  // Windows documents 12155 for a header that is there already; Wine answers 12153. The program
+  // does not look at the number.
+  constexpr PerPlatform<uint32_t> kAlreadyThere{.posix = error_code::kHttpHeaderAlreadyExists,
+                                                .win32 = 12153};
   ScriptedHttpServer server({OkReply("")});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(
       AddHttpRequestHeaders(exchange.Request(), kFormHeader, -1, internet::kAddHeaderIfNew));
   EXPECT_FALSE(AddHttpRequestHeaders(exchange.Request(), u"content-type: text/plain\r\n", -1,
                                      internet::kAddHeaderIfNew));
-  EXPECT_EQ(LastError(), error_code::kHttpHeaderAlreadyExists);
-  ASSERT_TRUE(SendHttpRequest(exchange.Request(), u"X-Empty:\r\n", 0xFFFFFFFF, nullptr, 0));
+  EXPECT_EQ(LastError(), kAlreadyThere.here());
+  ASSERT_TRUE(
+      SendHttpRequest(exchange.Request(), u"X-Empty:\r\nX-Added: 1\r\n", 0xFFFFFFFF, nullptr, 0));
   const std::string head = server.Requests().at(0).head;
-  EXPECT_NE(head.find("\r\nX-Empty:\r\n"), std::string::npos);
+  // A line with an empty value goes out as given on POSIX; WinINet leaves it out.
+  constexpr PerPlatform<bool> kEmptyValueSent{.posix = true, .win32 = false};
+  EXPECT_EQ(head.find("\r\nX-Empty:\r\n") != std::string::npos, kEmptyValueSent.here()) << head;
+  EXPECT_NE(head.find("\r\nX-Added: 1\r\n"), std::string::npos) << head;
   EXPECT_NE(head.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
   EXPECT_EQ(head.find("text/plain"), std::string::npos);
   EXPECT_NE(head.find("Content-Length: 0\r\n"), std::string::npos);
 }
 
-TEST_F(InternetTest, ReachesThePortTheServerNameEndsIn) {
+TEST_F(InternetTest, ReachesThePortTheServerNameEndsInOrElseTheOneGiven) {
   ScriptedHttpServer named({OkReply("by name")});
   ScriptedHttpServer argument({OkReply("by argument")});
   {
     Exchange exchange(named.HostText());
     ASSERT_TRUE(exchange.Send(""));
   }
-  InternetHandle session =
-      OpenInternetSession(u"Pelmorand", internet::kOpenTypeDirect, nullptr, nullptr, 0);
-  InternetHandle connection = ConnectToServer(session, u"127.0.0.1", argument.Port(), nullptr,
-                                              nullptr, internet::kServiceHttp, 0, 0);
-  InternetHandle request =
-      OpenHttpRequest(connection, u"POST", u"/", u"HTTP/1.0", nullptr, nullptr, 0, 0);
-  ASSERT_TRUE(SendHttpRequest(request, nullptr, 0, nullptr, 0));
-  for (InternetHandle handle : {request, connection, session}) {
-    EXPECT_TRUE(CloseInternetHandle(handle));
+  {
+    Exchange exchange(u"127.0.0.1", {.port = argument.Port()});
+    ASSERT_TRUE(exchange.Send(""));
   }
   EXPECT_EQ(named.Requests().size(), 1u);
   EXPECT_EQ(argument.Requests().size(), 1u);
@@ -197,7 +146,7 @@ struct HeaderCase {
 
 class RawHeadersTest : public InternetTest, public testing::WithParamInterface<HeaderCase> {};
 
-TEST_P(RawHeadersTest, GivesTheFinalHeaderBlockLineByLineWithCrLf) {
+TEST_P(RawHeadersTest, GivesTheStatusAndTheFinalHeaderBlockLineByLineWithCrLf) {
   ScriptedHttpServer server({ScriptedReply().Send(GetParam().answer)});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(exchange.Send("a=1"));
@@ -275,6 +224,7 @@ TEST_F(InternetTest, QueryReportsTheRoomItNeedsAndRefusesTooLittle) {
   size = needed - 2;
   EXPECT_FALSE(QueryHttpInfo(exchange.Request(), internet::kQueryRawHeadersCrlf, room.data(), &size,
                              nullptr));
+  EXPECT_EQ(LastError(), error_code::kInsufficientBuffer);
   EXPECT_EQ(size, needed);
   EXPECT_EQ(room, std::u16string(expected.size() + 1, u'#'));
 
@@ -339,6 +289,16 @@ TEST_F(InternetTest, EmptyBodyEndsAtTheFirstRead) {
   EXPECT_EQ(got, 0u);
 }
 
+TEST_F(InternetTest, StatusWithoutABodyIsNotShortOfItsContentLength) {
+  ScriptedHttpServer server({ScriptedReply().Send(
+      HttpResponse("HTTP/1.0 304 Not Modified", {"Content-Length: 1000"}, ""))});
+  Exchange exchange(server.HostText());
+  ASSERT_TRUE(exchange.Send("a=1"));
+  uint32_t failure = 0;
+  EXPECT_EQ(exchange.ReadBody(256000, &failure), "");
+  EXPECT_EQ(failure, 0u);
+}
+
 TEST_F(InternetTest, RefusedConnectionFailsTheSendWithCannotConnect) {
   ClosedPort closed;
   Exchange exchange(closed.HostText());
@@ -352,45 +312,77 @@ TEST_F(InternetTest, UnknownHostFailsTheSendWithNameNotResolved) {
   EXPECT_EQ(LastError(), error_code::kInternetNameNotResolved);
 }
 
-enum class FailingStep { kSend, kRead };
+// Which step of the exchange a fault of the server fails, and with which number; kNone where the
+// exchange completes with `status` and `body`, what arrived taken for the whole answer.
+enum class FailingStep { kNone, kSend, kRead };
+
+struct Outcome {
+  FailingStep step;
+  uint32_t error = 0;
+  std::u16string status = {};
+  std::string body = {};
+};
 
 struct FaultCase {
   const char* name;
   ScriptedReply reply;
-  FailingStep step;
-  uint32_t error;
+  PerPlatform<Outcome> outcome;
 };
+
+void PrintTo(const FaultCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+FaultCase Alike(const char* name, ScriptedReply reply, const Outcome& outcome) {
+  return {name, std::move(reply), {outcome, outcome}};
+}
 
 class ServerFaultTest : public InternetTest, public testing::WithParamInterface<FaultCase> {
  protected:
   void SetUp() override {
     InternetTest::SetUp();
-    setenv("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "1000", 1);
+    SetEnvironmentVariable("PELMORAND_HTTP_RECEIVE_TIMEOUT_MS", "1000");
+  }
+
+  // Sends, then reads the body as far as it goes, and checks that the step the fault meets fails
+  // with its number, and the next try again.
+  static void ExpectOutcome(Exchange& exchange, const Outcome& expected, size_t bodyBelow) {
+    const bool sent = exchange.Send("a=1");
+    const uint32_t sendFailure = LastError();
+    if (expected.step == FailingStep::kSend) {
+      EXPECT_FALSE(sent);
+      EXPECT_EQ(sendFailure, expected.error);
+      uint32_t size = 0;
+      EXPECT_FALSE(
+          QueryHttpInfo(exchange.Request(), internet::kQueryStatusCode, nullptr, &size, nullptr));
+      EXPECT_EQ(LastError(), error_code::kInternetIncorrectHandleState);
+      return;
+    }
+    ASSERT_TRUE(sent) << sendFailure;
+    uint32_t failure = 0;
+    const std::string body = exchange.ReadBody(256000, &failure);
+    if (expected.step == FailingStep::kNone) {
+      EXPECT_EQ(exchange.Query(internet::kQueryStatusCode), expected.status);
+      EXPECT_EQ(failure, 0u);
+      EXPECT_TRUE(body == expected.body) << body.size() << " bytes: " << body.substr(0, 20);
+      return;
+    }
+    EXPECT_EQ(failure, expected.error);
+    EXPECT_LT(body.size(), bodyBelow);
+    uint32_t got = 99;
+    char byte = 0;
+    EXPECT_FALSE(ReadHttpResponse(exchange.Request(), &byte, 1, &got));
+    EXPECT_EQ(LastError(), expected.error);
+    EXPECT_EQ(got, 0u);
   }
 };
 
 TEST_P(ServerFaultTest, FailsTheStepThatMeetsTheFaultWithItsNumber) {
   ScriptedHttpServer server({GetParam().reply});
   Exchange exchange(server.HostText());
-  const bool sent = exchange.Send("a=1");
-  if (GetParam().step == FailingStep::kSend) {
-    EXPECT_FALSE(sent);
-    EXPECT_EQ(LastError(), GetParam().error);
-    uint32_t size = 0;
-    EXPECT_FALSE(
-        QueryHttpInfo(exchange.Request(), internet::kQueryStatusCode, nullptr, &size, nullptr));
-    EXPECT_EQ(LastError(), error_code::kInternetIncorrectHandleState);
-    return;
-  }
-  ASSERT_TRUE(sent);
-  uint32_t failure = 0;
-  const std::string body = exchange.ReadBody(256000, &failure);
-  EXPECT_EQ(failure, GetParam().error);
-  EXPECT_LT(body.size(), 1000u);
-  uint32_t got = 0;
-  char byte = 0;
-  EXPECT_FALSE(ReadHttpResponse(exchange.Request(), &byte, 1, &got));
-  EXPECT_EQ(LastError(), GetParam().error);
+  const auto start = std::chrono::steady_clock::now();
+  ExpectOutcome(exchange, GetParam().outcome.here(), 1000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s) << "the time-out came from the setting";
 }
 
 const std::string kHeadOf1000 = "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n";
@@ -403,37 +395,68 @@ std::string HugeHeaderBlock() {
   return block + "\r\nbody";
 }
 
+constexpr Outcome kInvalidAnswer{FailingStep::kSend, error_code::kHttpInvalidServerResponse};
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, ServerFaultTest,
     testing::Values(
-        FaultCase{"ClosedBeforeStatusLine", ScriptedReply(), FailingStep::kSend,
-                  error_code::kHttpInvalidServerResponse},
-        FaultCase{"ResetBeforeStatusLine", ScriptedReply().Reset(), FailingStep::kSend,
-                  error_code::kInternetConnectionReset},
-        FaultCase{"ResetInHeaders", ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-A").Reset(),
-                  FailingStep::kSend, error_code::kInternetConnectionReset},
-        FaultCase{"MalformedStatusLine", ScriptedReply().Send("HTTQ/1.0 200 OK\r\n\r\nbody"),
-                  FailingStep::kSend, error_code::kHttpInvalidServerResponse},
-        FaultCase{"StatusWithoutNumber", ScriptedReply().Send("HTTP/1.0 OK\r\n\r\nbody"),
-                  FailingStep::kSend, error_code::kHttpInvalidServerResponse},
-        FaultCase{"HugeHeaderBlock", ScriptedReply().Send(HugeHeaderBlock()), FailingStep::kSend,
-                  error_code::kHttpInvalidServerResponse},
+        // Wine's WinINet takes an answer it cannot read for one of no status.
+        FaultCase{"ClosedBeforeStatusLine",
+                  ScriptedReply(),
+                  {.posix = kInvalidAnswer, .win32 = {FailingStep::kNone, 0, u"0", ""}}},
+        FaultCase{"ResetBeforeStatusLine",
+                  ScriptedReply().Reset(),
+                  {.posix = {FailingStep::kSend, error_code::kInternetConnectionReset},
+                   .win32 = {FailingStep::kSend, error_code::kInternetConnectionAborted}}},
+        FaultCase{"ResetInHeaders",
+                  ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-A").Reset(),
+                  {.posix = {FailingStep::kSend, error_code::kInternetConnectionReset},
+                   .win32 = {FailingStep::kNone, 0, u"200", ""}}},
+        FaultCase{"MalformedStatusLine",
+                  ScriptedReply().Send("HTTQ/1.0 200 OK\r\n\r\nbody"),
+                  {.posix = kInvalidAnswer, .win32 = {FailingStep::kNone, 0, u"200", "\r\nbody"}}},
+        FaultCase{"StatusWithoutNumber",
+                  ScriptedReply().Send("HTTP/1.0 OK\r\n\r\nbody"),
+                  {.posix = kInvalidAnswer, .win32 = {FailingStep::kNone, 0, u"0", "body"}}},
+        FaultCase{"HugeHeaderBlock",
+                  ScriptedReply().Send(HugeHeaderBlock()),
+                  {.posix = kInvalidAnswer, .win32 = {FailingStep::kNone, 0, u"200", "body"}}},
         FaultCase{"HugeHeaderLine",
                   ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-Long: " +
                                        std::string(200 * 1024, 'x') + "\r\n\r\nbody"),
-                  FailingStep::kSend, error_code::kHttpInvalidServerResponse},
-        FaultCase{"StallBeforeStatusLine", ScriptedReply().Stall(10s), FailingStep::kSend,
-                  error_code::kInternetTimeout},
-        FaultCase{"StallInHeaders", ScriptedReply().Send("HTTP/1.0 200 OK\r\n").Stall(10s),
-                  FailingStep::kSend, error_code::kInternetTimeout},
-        FaultCase{"StallInAHeaderLine", ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-Sl").Stall(10s),
-                  FailingStep::kSend, error_code::kInternetTimeout},
-        FaultCase{"ResetInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789").Reset(),
-                  FailingStep::kRead, error_code::kInternetConnectionReset},
-        FaultCase{"ClosedInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789"),
-                  FailingStep::kRead, error_code::kInternetConnectionAborted},
-        FaultCase{"StallInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789").Stall(10s),
-                  FailingStep::kRead, error_code::kInternetTimeout}),
+                  {.posix = kInvalidAnswer, .win32 = {FailingStep::kNone, 0, u"200", "body"}}},
+        // Wine reports a receive time-out before any answer as an aborted connection.
+        FaultCase{"StallBeforeStatusLine",
+                  ScriptedReply().Stall(10s),
+                  {.posix = {FailingStep::kSend, error_code::kInternetTimeout},
+                   .win32 = {FailingStep::kSend, error_code::kInternetConnectionAborted}}},
+        // Wine's WinINet takes the headers that arrived for the whole block; the body times out.
+        FaultCase{"StallInHeaders",
+                  ScriptedReply().Send("HTTP/1.0 200 OK\r\n").Stall(10s),
+                  {.posix = {FailingStep::kSend, error_code::kInternetTimeout},
+                   .win32 = {FailingStep::kRead, error_code::kInternetTimeout}}},
+        FaultCase{"StallInAHeaderLine",
+                  ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-Sl").Stall(10s),
+                  {.posix = {FailingStep::kSend, error_code::kInternetTimeout},
+                   .win32 = {FailingStep::kRead, error_code::kInternetTimeout}}},
+        FaultCase{"ResetInBody",
+                  ScriptedReply().Send(kHeadOf1000 + "0123456789").Reset(),
+                  {.posix = {FailingStep::kRead, error_code::kInternetConnectionReset},
+                   .win32 = {FailingStep::kRead, error_code::kInternetConnectionAborted}}},
+        // A reset that comes with the last bytes of a body without a length ends it under Wine's
+        // WinINet, as a close would, with what arrived; one that comes while the read waits fails
+        // it on both.
+        FaultCase{"ResetWithABodyWithoutLength",
+                  ScriptedReply().Send("HTTP/1.0 200 OK\r\n\r\n0123456789").Reset(),
+                  {.posix = {FailingStep::kRead, error_code::kInternetConnectionReset},
+                   .win32 = {FailingStep::kNone, 0, u"200", "0123456789"}}},
+        Alike("ResetAfterABodyWithoutLength",
+              ScriptedReply().Send("HTTP/1.0 200 OK\r\n\r\n0123456789").Stall(300ms).Reset(),
+              {FailingStep::kRead, error_code::kInternetConnectionReset}),
+        Alike("ClosedInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789"),
+              {FailingStep::kRead, error_code::kInternetConnectionAborted}),
+        Alike("StallInBody", ScriptedReply().Send(kHeadOf1000 + "0123456789").Stall(10s),
+              {FailingStep::kRead, error_code::kInternetTimeout})),
     [](const auto& tested) { return tested.param.name; });
 
 // The receive time-out is for silence: a header line that arrives a byte at a time, for far longer
@@ -461,12 +484,16 @@ TEST_F(ServerFaultTest, HeaderBytesTrickledFasterThanTheTimeoutAreWaitedFor) {
 
 // A peer that is never silent for as long as the receive time-out, yet brings fewer bytes than the
 // progress floor in a window: its transfer ends as a time-out, in the headers as in the body.
+// POSIX weighs header bytes against the floor as each line is whole; WinINet shows none before the
+// block is whole, so there the request and its headers are given the connect time-out and one
+// window in all. The answer is the same.
 class ProgressFloorTest : public ServerFaultTest {
  protected:
   void SetUp() override {
     ServerFaultTest::SetUp();
-    setenv("PELMORAND_HTTP_PROGRESS_FLOOR_BYTES", "1024", 1);
-    setenv("PELMORAND_HTTP_PROGRESS_WINDOW_MS", "1500", 1);
+    SetEnvironmentVariable("PELMORAND_HTTP_CONNECT_TIMEOUT_MS", "1000");
+    SetEnvironmentVariable("PELMORAND_HTTP_PROGRESS_FLOOR_BYTES", "1024");
+    SetEnvironmentVariable("PELMORAND_HTTP_PROGRESS_WINDOW_MS", "1500");
   }
 };
 
@@ -486,39 +513,31 @@ std::string ShortHeaderLines() {
 TEST_P(ProgressFloorTest, EndsATransferBelowTheFloorAsATimeout) {
   ScriptedHttpServer server({GetParam().reply});
   Exchange exchange(server.HostText());
-  const bool sent = exchange.Send("a=1");
-  if (GetParam().step == FailingStep::kSend) {
-    EXPECT_FALSE(sent);
-    EXPECT_EQ(LastError(), GetParam().error);
-    return;
-  }
-  ASSERT_TRUE(sent) << LastError();
-  uint32_t failure = 0;
-  const std::string body = exchange.ReadBody(256000, &failure);
-  EXPECT_EQ(failure, GetParam().error);
-  EXPECT_LT(body.size(), kEndlessDrip.size());
+  ExpectOutcome(exchange, GetParam().outcome.here(), kEndlessDrip.size());
 }
+
+constexpr Outcome kSendTimesOut{FailingStep::kSend, error_code::kInternetTimeout};
+constexpr Outcome kReadTimesOut{FailingStep::kRead, error_code::kInternetTimeout};
 
 INSTANTIATE_TEST_SUITE_P(
     Trickles, ProgressFloorTest,
     testing::Values(
-        FaultCase{"StatusLineTrickled",
-                  ScriptedReply()
-                      .Trickle("HTTP/1.0 200 OK\r\n", kDripGap)
-                      .Trickle(kEndlessDrip, kDripGap),
-                  FailingStep::kSend, error_code::kInternetTimeout},
-        FaultCase{
-            "HeaderLineTrickled",
-            ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-Drip: ").Trickle(kEndlessDrip, kDripGap),
-            FailingStep::kSend, error_code::kInternetTimeout},
-        FaultCase{"ShortHeaderLinesTrickled",
-                  ScriptedReply().Send("HTTP/1.0 200 OK\r\n").Trickle(ShortHeaderLines(), kDripGap),
-                  FailingStep::kSend, error_code::kInternetTimeout},
-        FaultCase{"BodyTrickled", ScriptedReply().Send(kHeadOf1000).Trickle(kEndlessDrip, kDripGap),
-                  FailingStep::kRead, error_code::kInternetTimeout},
-        FaultCase{"UnlengthedBodyTrickled",
-                  ScriptedReply().Send("HTTP/1.0 200 OK\r\n\r\n").Trickle(kEndlessDrip, kDripGap),
-                  FailingStep::kRead, error_code::kInternetTimeout}),
+        Alike("StatusLineTrickled",
+              ScriptedReply()
+                  .Trickle("HTTP/1.0 200 OK\r\n", kDripGap)
+                  .Trickle(kEndlessDrip, kDripGap),
+              kSendTimesOut),
+        Alike("HeaderLineTrickled",
+              ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-Drip: ").Trickle(kEndlessDrip, kDripGap),
+              kSendTimesOut),
+        Alike("ShortHeaderLinesTrickled",
+              ScriptedReply().Send("HTTP/1.0 200 OK\r\n").Trickle(ShortHeaderLines(), kDripGap),
+              kSendTimesOut),
+        Alike("BodyTrickled", ScriptedReply().Send(kHeadOf1000).Trickle(kEndlessDrip, kDripGap),
+              kReadTimesOut),
+        Alike("UnlengthedBodyTrickled",
+              ScriptedReply().Send("HTTP/1.0 200 OK\r\n\r\n").Trickle(kEndlessDrip, kDripGap),
+              kReadTimesOut)),
     [](const auto& tested) { return tested.param.name; });
 
 // A slow link doing real work stays above the floor in every window, however long it takes.
@@ -546,7 +565,7 @@ struct LongerBodyCase {
 class LongerBodyTest : public InternetTest, public testing::WithParamInterface<LongerBodyCase> {};
 
 // What comes after the declared length is not part of the answer, whether or not the peer then
-// closes, and however the reads fall.
+// closes, and however the reads fall; WinINet itself would hand it out.
 TEST_P(LongerBodyTest, ReadsNoFurtherThanTheContentLength) {
   ScriptedHttpServer server({GetParam().reply});
   Exchange exchange(server.HostText());
@@ -575,8 +594,9 @@ TEST_F(InternetTest, HostThatCouldChangeTheUrlIsRefusedAtConnect) {
   for (const char16_t* host :
        {u"evil.example@127.0.0.1", u"127.0.0.1/other", u"127.0.0.1?q=1", u"127.0.0.1#f",
         u"127.0.0.1 ", u"127.0.0.1\r\nX-Injected: 1", u"user:pw@127.0.0.1", u"127.0.0.1:0",
-        u"127.0.0.1:65536", u"127.0.0.1:", u"127.0.0.1:80:81", u""}) {
-    SCOPED_TRACE(std::string(host, host + std::u16string_view(host).size()));
+        u"127.0.0.1:65536", u"127.0.0.1:", u"127.0.0.1:80:81", u"", u":80", u"b\u00fccher.example",
+        u"[::1]", u"[::1]:80"}) {
+    SCOPED_TRACE(Narrow(host));
     EXPECT_EQ(ConnectToServer(session, host, internet::kInvalidPortNumber, nullptr, nullptr,
                               internet::kServiceHttp, 0, 0),
               nullptr);
@@ -592,9 +612,10 @@ TEST_F(InternetTest, PathThatCouldChangeTheUrlIsRefusedAtOpenRequest) {
   InternetHandle connection = ConnectToServer(session, server.HostText().c_str(), 0, nullptr,
                                               nullptr, internet::kServiceHttp, 0, 0);
   ASSERT_NE(connection, nullptr);
-  for (const char16_t* path : {u"/upd.php?admin=1", u"/upd.php#part", u"/upd php",
-                               u"/upd.php HTTP/1.1\r\nHost: x", u"/upd\r\nX-Injected: 1"}) {
-    SCOPED_TRACE(std::string(path, path + std::u16string_view(path).size()));
+  for (const char16_t* path :
+       {u"/upd.php?admin=1", u"/upd.php#part", u"/upd php", u"/upd.php HTTP/1.1\r\nHost: x",
+        u"/upd\r\nX-Injected: 1", u"/upd\u0100.php"}) {
+    SCOPED_TRACE(Narrow(path));
     EXPECT_EQ(OpenHttpRequest(connection, u"POST", path, u"HTTP/1.0", nullptr, nullptr, 0, 0),
               nullptr);
     EXPECT_EQ(LastError(), error_code::kInternetInvalidUrl);
@@ -603,12 +624,17 @@ TEST_F(InternetTest, PathThatCouldChangeTheUrlIsRefusedAtOpenRequest) {
   EXPECT_TRUE(CloseInternetHandle(session));
 }
 
+// Whatever becomes of its dot segments, the path still goes to this server as a path: WinINet
+// takes them out, POSIX sends them as given.
 TEST_F(InternetTest, PathThatLooksLikeAnotherHostStaysAPath) {
+  const PerPlatform<std::string> kRequestLine{
+      .posix = "POST //evil.example:81/x/../upd.php HTTP/1.0\r\n",
+      .win32 = "POST //evil.example:81/upd.php HTTP/1.0\r\n"};
   ScriptedHttpServer server({OkReply("")});
-  Exchange exchange(server.HostText(), u"//evil.example:81/x/../upd.php");
+  Exchange exchange(server.HostText(), {.path = u"//evil.example:81/x/../upd.php"});
   ASSERT_TRUE(exchange.Send(""));
-  EXPECT_EQ(server.Requests().at(0).head.substr(0, 45),
-            "POST //evil.example:81/x/../upd.php HTTP/1.0\r");
+  const std::string head = server.Requests().at(0).head;
+  EXPECT_EQ(head.substr(0, head.find('\n') + 1), kRequestLine.here());
 }
 
 TEST_F(InternetTest, HeaderBlockCannotSmuggleALineBreak) {
@@ -621,8 +647,8 @@ TEST_F(InternetTest, HeaderBlockCannotSmuggleALineBreak) {
   }
 }
 
-TEST_F(InternetTest, EachHandleClosesOnceAndOnlyServesItsOwnKind) {
-  ScriptedHttpServer server({OkReply("still here")});
+TEST_F(InternetTest, EachHandleServesOnlyItsOwnKindAndTheResponseOnlyAfterTheSend) {
+  ScriptedHttpServer server({OkReply("here")});
   InternetHandle session =
       OpenInternetSession(u"Pelmorand", internet::kOpenTypeDirect, nullptr, nullptr, 0);
   InternetHandle connection = ConnectToServer(session, server.HostText().c_str(), 0, nullptr,
@@ -633,30 +659,74 @@ TEST_F(InternetTest, EachHandleClosesOnceAndOnlyServesItsOwnKind) {
 
   EXPECT_EQ(OpenHttpRequest(session, u"POST", u"/", u"HTTP/1.0", nullptr, nullptr, 0, 0), nullptr);
   EXPECT_EQ(LastError(), error_code::kInternetIncorrectHandleType);
+  // Wine's WinINet takes a handle of another kind for no handle at all here.
+  constexpr PerPlatform<uint32_t> kNotASession{.posix = error_code::kInternetIncorrectHandleType,
+                                               .win32 = error_code::kInvalidHandle};
   EXPECT_EQ(
       ConnectToServer(request, u"127.0.0.1", 0, nullptr, nullptr, internet::kServiceHttp, 0, 0),
       nullptr);
-  EXPECT_EQ(LastError(), error_code::kInternetIncorrectHandleType);
+  EXPECT_EQ(LastError(), kNotASession.here());
   uint32_t got = 0;
   char byte = 0;
+  uint32_t size = 0;
   EXPECT_FALSE(ReadHttpResponse(request, &byte, 1, &got));
   EXPECT_EQ(LastError(), error_code::kInternetIncorrectHandleState);
+  EXPECT_FALSE(QueryHttpInfo(request, internet::kQueryStatusCode, nullptr, &size, nullptr));
+  EXPECT_EQ(LastError(), error_code::kInternetIncorrectHandleState);
 
-  // The parents go first; the request they opened still completes.
-  EXPECT_TRUE(CloseInternetHandle(session));
-  EXPECT_TRUE(CloseInternetHandle(connection));
   ASSERT_TRUE(SendHttpRequest(request, nullptr, 0, nullptr, 0));
+  EXPECT_FALSE(SendHttpRequest(request, nullptr, 0, nullptr, 0));
+  EXPECT_EQ(LastError(), error_code::kInternetIncorrectHandleState);
   std::string body(32, '\0');
   ASSERT_TRUE(ReadHttpResponse(request, body.data(), 32, &got));
-  EXPECT_EQ(body.substr(0, got), "still here");
-  EXPECT_TRUE(CloseInternetHandle(request));
+  EXPECT_EQ(body.substr(0, got), "here");
 
+  for (InternetHandle handle : {request, connection, session}) {
+    EXPECT_TRUE(CloseInternetHandle(handle));
+  }
   for (InternetHandle closed : {request, connection, session, InternetHandle{}}) {
     EXPECT_FALSE(CloseInternetHandle(closed));
     EXPECT_EQ(LastError(), error_code::kInvalidHandle);
   }
-  EXPECT_EQ(ReadHttpResponse(request, &byte, 1, &got), false);
+  EXPECT_FALSE(ReadHttpResponse(request, &byte, 1, &got));
   EXPECT_EQ(LastError(), error_code::kInvalidHandle);
+}
+
+// WinINet closes the handles below a connection or session with it; POSIX keeps them working.
+// The program never closes a parent first.
+TEST_F(InternetTest, ClosingAParentFirstClosesWhatItOpenedOnlyUnderWinInet) {
+  struct Answer {
+    bool connectionStillOpen;
+    uint32_t sendFailure;
+    bool requestStillOpen;
+  };
+  const PerPlatform<Answer> kAnswer{
+      .posix = {true, 0, true}, .win32 = {false, error_code::kInternetIncorrectHandleType, false}};
+  ScriptedHttpServer server({OkReply("still here")});
+  InternetHandle session =
+      OpenInternetSession(u"Pelmorand", internet::kOpenTypeDirect, nullptr, nullptr, 0);
+  InternetHandle connection = ConnectToServer(session, server.HostText().c_str(), 0, nullptr,
+                                              nullptr, internet::kServiceHttp, 0, 0);
+  InternetHandle request =
+      OpenHttpRequest(connection, u"POST", u"/", u"HTTP/1.0", nullptr, nullptr, 0, 0);
+  ASSERT_NE(request, nullptr);
+
+  EXPECT_TRUE(CloseInternetHandle(session));
+  const bool connectionClosed = CloseInternetHandle(connection);
+  const bool sent = SendHttpRequest(request, nullptr, 0, nullptr, 0);
+  const uint32_t sendFailure = sent ? 0 : LastError();
+  std::string body(32, '\0');
+  uint32_t got = 0;
+  if (sent) {
+    ASSERT_TRUE(ReadHttpResponse(request, body.data(), 32, &got));
+  }
+  const bool requestClosed = CloseInternetHandle(request);
+
+  EXPECT_EQ(connectionClosed, kAnswer.here().connectionStillOpen);
+  EXPECT_EQ(sendFailure, kAnswer.here().sendFailure);
+  EXPECT_EQ(body.substr(0, got), sent ? "still here" : "");
+  EXPECT_EQ(requestClosed, kAnswer.here().requestStillOpen);
+  EXPECT_EQ(server.Requests().size(), sent ? 1u : 0u);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ FileHandle OpenFileForReading(const char16_t* path);
 
 // True when `path` names a file that the running user may not write: Linux, one without write
 // permission for that user (root may write any file), an immutable one or one on a read-only
-// file system; Windows, one with the read-only attribute. False when nothing has the name.
+// file system; Windows, one with the read-only attribute. False when nothing has the name, and
+// for a folder whatever its mode, as on Windows.
 bool IsReadOnlyFile(const char16_t* path);
 
 // Opens a new, empty file for writing that is to take the place of `path` once it is whole. It is

@@ -124,9 +124,12 @@ uint32_t PlacingError(int errnoValue) {
 
 }  // namespace
 
+// A folder is no file, whatever its mode, as on Windows.
 bool IsReadOnlyFile(const char16_t* path) {
   const std::optional<std::string> native = posix::NativePath(path);
-  if (!native || faccessat(AT_FDCWD, native->c_str(), W_OK, AT_EACCESS) == 0) {
+  struct stat status {};
+  if (!native || (stat(native->c_str(), &status) == 0 && S_ISDIR(status.st_mode)) ||
+      faccessat(AT_FDCWD, native->c_str(), W_OK, AT_EACCESS) == 0) {
     return false;
   }
   return errno == EACCES || errno == EPERM || errno == EROFS;

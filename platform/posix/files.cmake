@@ -9,8 +9,12 @@ target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/program_file_name.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replacement_names.cpp)
 
+# The replacement cases come first: one needs a process that has made no replacement yet, since
+# the first one leaves the file size signal ignored for the process's life.
 add_executable(platform_files_tests
   ${CMAKE_CURRENT_LIST_DIR}/tests/file_replacement_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/files_test.cpp)
-target_link_libraries(platform_files_tests PRIVATE pelmorand_platform GTest::gtest_main)
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/files_posix_test.cpp)
+target_link_libraries(platform_files_tests PRIVATE pelmorand_platform pelmorand_test_support
+  GTest::gtest_main)
 gtest_discover_tests(platform_files_tests)

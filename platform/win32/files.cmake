@@ -5,6 +5,9 @@ target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/file_replacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_file_name.cpp)
 
-add_executable(platform_files_tests ${CMAKE_CURRENT_LIST_DIR}/tests/files_test.cpp)
-target_link_libraries(platform_files_tests PRIVATE pelmorand_platform GTest::gtest_main)
+add_executable(platform_files_tests
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/files_win32_test.cpp)
+target_link_libraries(platform_files_tests PRIVATE pelmorand_platform pelmorand_test_support
+  GTest::gtest_main)
 gtest_discover_tests(platform_files_tests)

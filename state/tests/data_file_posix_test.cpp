@@ -1,12 +1,10 @@
-// The data file's behaviour where only Linux has the means to show it: a write made to fail by
-// the process's file size limit (RLIMIT_FSIZE), symbolic links and FIFOs planted in the
-// temporary's place, the file mode under a permissive umask, and a read-only data file for a
-// user whom its mode binds.
+// What of the data file only Linux can show: file size limits, links, FIFOs and modes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@ using test_support::HangGuard;
 using test_support::InChildBoundByFileModes;
 using test_support::LargeText;
 using test_support::LittleEndianBytes;
+using test_support::Names;
 using test_support::PermissiveUmask;
 using test_support::TemporaryFolder;
 using test_support::WriteInOnePiece;
@@ -74,6 +73,7 @@ TEST(DataFileFailureTest, FailedWriteKeepsTheOldFileAndAnswersFalse) {
     const std::vector<uint8_t> kept = folder.ReadBytes("updc.dat");
     EXPECT_TRUE(std::string(kept.begin(), kept.end()) == old)
         << "the old data file now holds " << kept.size() << " other bytes";
+    EXPECT_EQ(Names(folder.path()), std::set<std::string>{"updc.dat"});
   }
 }
 
@@ -88,7 +88,7 @@ TEST(DataFileFailureTest, WriteFailedPartWayFailsTheCommitWithTheTextStillCounte
   writer.Append(u"more");
   EXPECT_EQ(writer.Length(), LargeText().size() + 4);
   EXPECT_FALSE(writer.Commit());
-  EXPECT_FALSE(Exists(folder.File("updc.dat.tmp")));
+  EXPECT_EQ(Names(folder.path()), std::set<std::string>{"updc.dat"});
   const std::vector<uint8_t> kept = folder.ReadBytes("updc.dat");
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "old data");
 }
@@ -99,7 +99,7 @@ TEST(DataFileFailureTest, FailedWriteLeavesNoTemporaryBehind) {
     const FileSizeLimit limit(kSmallFileLimit);
     EXPECT_FALSE(WriteInOnePiece(folder.Folder(), StringValue(LargeText().c_str())));
   }
-  EXPECT_FALSE(Exists(folder.File("updc.dat.tmp")));
+  EXPECT_EQ(Names(folder.path()), std::set<std::string>{});
 }
 
 // Whatever has the temporary's name when the data comes is removed, and the data is written

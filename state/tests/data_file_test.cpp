@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/tests/per_platform.h"
 #include "state/tests/data_file_texts.h"
 #include "state/tests/test_support.h"
 
@@ -18,13 +23,8 @@ using test_support::LittleEndianBytes;
 using test_support::TemporaryFolder;
 using test_support::WriteInOnePiece;
 
-// The names in the folder: the data file's new files are gone once the writer is.
 std::set<std::string> Names(const TemporaryFolder& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
+  return test_support::Names(folder.path());
 }
 
 class DataFileTest : public ::testing::Test {
@@ -171,6 +171,39 @@ TEST(DataFilePlantedTemporaryTest, LeftoverOrHardLinkIsReplacedAndWhatItLedToIsU
     EXPECT_EQ(std::string(untouched.begin(), untouched.end()), victim);
     EXPECT_EQ(Names(folder), (std::set<std::string>{"updc.dat", "victim"}));
   }
+}
+
+// Linux lets root write a file whatever its mode says.
+bool RunsAsRoot() {
+#ifdef _WIN32
+  return false;
+#else
+  return geteuid() == 0;
+#endif
+}
+
+// A data file without write permission (on Windows, with the read-only attribute) counts as one
+// that cannot be created, and stays as it was: on Windows whoever runs the updater, on Linux
+// for every user but root, who may write any file.
+TEST_F(DataFileTest, ReadOnlyDataFileIsLeftAloneForAUserItBinds) {
+  constexpr auto kWrite = std::filesystem::perms::owner_write |
+                          std::filesystem::perms::group_write |
+                          std::filesystem::perms::others_write;
+  folder_.WriteBytes("updc.dat", "old data");
+  std::filesystem::permissions(folder_.File("updc.dat"), kWrite,
+                               std::filesystem::perm_options::remove);
+  const bool bound = platform::tests::PerPlatform<bool>{!RunsAsRoot(), true}.here();
+
+  EXPECT_EQ(Write(u"new"), !bound);
+  const std::vector<uint8_t> inPlace = folder_.ReadBytes("updc.dat");
+  if (bound) {
+    EXPECT_EQ(std::string(inPlace.begin(), inPlace.end()), "old data");
+  } else {
+    EXPECT_EQ(inPlace, LittleEndianBytes(u"new"));
+  }
+  EXPECT_EQ(Names(folder_), std::set<std::string>{"updc.dat"});
+  std::filesystem::permissions(folder_.File("updc.dat"), kWrite,
+                               std::filesystem::perm_options::add);
 }
 
 TEST_F(DataFileTest, FolderThatIsNoFolderAnswersFalse) {

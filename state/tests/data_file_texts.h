@@ -1,7 +1,9 @@
-// Texts for the data file's tests and the bytes the file must then hold.
+// Texts for the data file's tests, the bytes the file must then hold, and what the folder holds.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,15 @@ inline std::vector<uint8_t> LittleEndianBytes(const std::u16string& text) {
     bytes.push_back(static_cast<uint8_t>(unit >> 8));
   }
   return bytes;
+}
+
+// The names in the folder: the data file's new files are gone once the writer is.
+inline std::set<std::string> Names(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
 }
 
 }  // namespace pelmorand::test_support

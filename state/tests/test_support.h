@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/owner_window.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_registry.h"
 #include "text/string_value.h"
 
@@ -23,31 +23,18 @@ inline std::u16string Text(const StringValue& value) {
   return std::u16string(value.View());
 }
 
+// The shared scratch folder, with what these suites read and write in it.
 class TemporaryFolder {
  public:
-  TemporaryFolder() {
-    std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    do {
-      path_ = base / ("pelmorand-test-" + std::to_string(random()) + std::to_string(random()));
-    } while (!std::filesystem::create_directory(path_));
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return scratch_.path(); }
 
   // The folder as the program names it, with the platform's separator. Temporary paths are plain
   // ASCII.
   StringValue Folder() const {
-    return Widen(std::filesystem::path(path_).make_preferred().string());
+    return Widen(std::filesystem::path(path()).make_preferred().string());
   }
 
-  std::filesystem::path File(const std::string& name) const { return path_ / name; }
+  std::filesystem::path File(const std::string& name) const { return path() / name; }
 
   void WriteBytes(const std::string& name, const std::string& bytes) const {
     std::ofstream(File(name), std::ios::binary | std::ios::trunc) << bytes;
@@ -64,7 +51,7 @@ class TemporaryFolder {
   }
 
  private:
-  std::filesystem::path path_;
+  test::ScratchFolder scratch_;
 };
 
 // The shared seams under the names the suites of the state, request and exchange use.

@@ -21,4 +21,14 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+std::filesystem::path ScratchFolder::PathOf(std::string_view name) const {
+  return (path_ / name).make_preferred();
+}
+
+// The temporary folder's path and the tests' names are ASCII or UTF-8, which is how the layer
+// reads a path's bytes on Linux.
+std::u16string ScratchFolder::WidePathOf(std::string_view name) const {
+  return PathOf(name).u16string();
+}
+
 }  // namespace pelmorand::test

@@ -26,16 +26,18 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/posix/tests/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform::posix {
 namespace {
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+using pelmorand::test::ScratchFolder;
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ReadBytes(const std::string& path) {
+std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -168,10 +170,7 @@ constexpr char kNoFilter[] = "a user-mode emulator refuses a program's seccomp f
 
 class Replacements : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder.created());
-    WriteBytes(folder.PathOf("updc.dat"), "old");
-  }
+  void SetUp() override { WriteBytes(folder.PathOf("updc.dat"), "old"); }
 
   std::u16string Path() const { return folder.WidePathOf("updc.dat"); }
 
@@ -217,9 +216,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFiles, testing::ValuesIn(kReadOnlyCases)
                            return std::string(row.param.name);
                          });
 
-TEST_F(Replacements, NothingIsReadOnlyThatDoesNotExist) {
-  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("none").c_str()));
-  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("none/file").c_str()));
+// A folder is no file, whatever its mode: as on Windows, it is never read-only.
+TEST_F(Replacements, AFolderIsNoReadOnlyFileForAUserItBinds) {
+  std::filesystem::create_directory(folder.PathOf("folder"));
+  ASSERT_EQ(chmod(folder.PathOf("folder").c_str(), 0555), 0);
+  const std::u16string path = folder.WidePathOf("folder");
+  Child bound(DropModeOverride, [&path] { return IsReadOnlyFile(path.c_str()) ? 3 : 2; });
+  EXPECT_EQ(bound.Wait(), 1002);
 }
 
 struct Ending {

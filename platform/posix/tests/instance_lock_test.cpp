@@ -19,10 +19,10 @@
 #include "platform/instance.h"
 #include "platform/posix/instance_lock_path.h"
 #include "platform/posix/other_instance.h"
-#include "platform/posix/tests/scratch_folder.h"
 #include "platform/posix/text_encoding.h"
 #include "platform/tests/instance_process.h"
 #include "platform/windows.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform::posix {
 namespace {
@@ -63,6 +63,8 @@ std::optional<int> PlayPlatformRole(std::string_view role, std::string_view name
 namespace platform::posix {
 namespace {
 
+using pelmorand::test::ScratchFolder;
+
 using tests::OtherInstance;
 
 std::string ReadFile(const std::string& path) {
@@ -75,12 +77,9 @@ const std::string kFree = std::to_string(error_code::kSuccess);
 
 class InstanceLock : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(runtime.created());
-    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-  }
+  void SetUp() override { setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1); }
 
-  std::string LockFolder() const { return runtime.PathOf("pelmorand"); }
+  std::string LockFolder() const { return runtime.PathOf("pelmorand").string(); }
   std::string LockFile() const { return LockFolder() + "/" + kInstanceName + ".lock"; }
 
   ScratchFolder runtime;
@@ -208,7 +207,7 @@ TEST_F(InstanceLock, WithoutARuntimeFolderTheNameIsTakenUnderTheHome) {
 
   EXPECT_NE(CreateNamedMutex(u"held-under-home"), nullptr);
   EXPECT_EQ(LastError(), error_code::kSuccess);
-  const std::string state = home.PathOf(".local/state");
+  const std::string state = home.PathOf(".local/state").string();
   struct stat folder {};
   ASSERT_EQ(stat((state + "/pelmorand").c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);

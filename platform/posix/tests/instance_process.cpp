@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/posix/tests/scratch_folder.h"
+#include <filesystem>
+
+#include "tests/support/scratch_folder.h"
 
 namespace platform::tests {
 
@@ -96,19 +98,17 @@ std::string ThisProcessNumber() {
 }
 
 struct PrivateInstanceNames::Place {
-  posix::ScratchFolder runtime;
+  pelmorand::test::ScratchFolder runtime;
 };
 
 PrivateInstanceNames::PrivateInstanceNames() : place_(std::make_unique<Place>()) {
-  if (place_->runtime.created()) {
-    setenv("XDG_RUNTIME_DIR", place_->runtime.path().c_str(), 1);
-  }
+  setenv("XDG_RUNTIME_DIR", place_->runtime.path().c_str(), 1);
 }
 
 PrivateInstanceNames::~PrivateInstanceNames() = default;
 
 bool PrivateInstanceNames::ready() const {
-  return place_->runtime.created();
+  return std::filesystem::is_directory(place_->runtime.path());
 }
 
 }  // namespace platform::tests

@@ -17,11 +17,13 @@
 
 #include "platform/message_box.h"
 #include "platform/posix/gtk_library.h"
-#include "platform/posix/tests/scratch_folder.h"
 #include "tests/support/posix/unanswering_display.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform::posix {
 namespace {
+
+using pelmorand::test::ScratchFolder;
 
 using pelmorand::test::DisplayConduct;
 using pelmorand::test::DisplayPlace;
@@ -107,12 +109,11 @@ TEST_P(UnansweringDisplayTest, TheBoxIsItsLineWrittenFirstAndReturns) {
     GTEST_SKIP() << "no GTK 3 for this program's architecture: a box never tries a display";
   }
   ScratchFolder scratch;
-  ASSERT_TRUE(scratch.created());
   UnansweringDisplay display(GetParam().place, GetParam().conduct, scratch.path());
   int errors[2];
   ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
 
-  const pid_t child = ShowBoxInChild(display.Variable(), scratch.path(), errors[1]);
+  const pid_t child = ShowBoxInChild(display.Variable(), scratch.path().string(), errors[1]);
   ASSERT_GT(child, 0);
   close(errors[1]);
 

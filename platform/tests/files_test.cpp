@@ -1,7 +1,15 @@
+// Runs against both platform layers: files read and replaced by path, and the running program's
+// path.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <process.h>
 #include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -10,13 +18,18 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/win32/tests/scratch_folder.h"
+#include "platform/tests/per_platform.h"
+#include "tests/support/scratch_folder.h"
 
-namespace platform::win32 {
+namespace platform {
 namespace {
+
+using pelmorand::test::ScratchFolder;
+using tests::PerPlatform;
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -37,24 +50,66 @@ std::string VaryingBytes(size_t size, uint32_t seed) {
   return bytes;
 }
 
-class Files : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(folder.created()); }
+int ThisProcess() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return getpid();
+#endif
+}
 
-  ScratchFolder folder;
-};
+// Linux lets root write a file whatever its mode says.
+bool RunsAsRoot() {
+#ifdef _WIN32
+  return false;
+#else
+  return geteuid() == 0;
+#endif
+}
 
-TEST(ProgramFileName, NamesTheRunningExecutableWithBackslashes) {
+// Where the system's own reading of the file stands, past what the handle's buffer holds.
+int64_t SystemFilePosition(FileHandle file) {
+#ifdef _WIN32
+  LARGE_INTEGER position{};
+  return SetFilePointerEx(reinterpret_cast<HANDLE>(file), {}, &position, FILE_CURRENT)
+             ? position.QuadPart
+             : -1;
+#else
+  return lseek(static_cast<int>(file), 0, SEEK_CUR);
+#endif
+}
+
+// How the names of this process's replacements of updc.dat begin, where they have names.
+std::string OwnReplacementPrefix() {
+  return "updc.dat.tmp." + std::to_string(ThisProcess()) + ".";
+}
+
+constexpr char kOwnReplacement[] = "<a replacement of this process's>";
+
+// The names in the folder, one of this process's replacements shown as kOwnReplacement: its
+// number depends on what the process did before.
+std::set<std::string> Names(const ScratchFolder& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    names.insert(name.rfind(OwnReplacementPrefix(), 0) == 0 ? kOwnReplacement : name);
+  }
+  return names;
+}
+
+TEST(ProgramFileName, NamesTheRunningExecutableByItsFullPath) {
   char16_t buffer[1024];
   const uint32_t length = ProgramFileName(buffer, 1024);
   ASSERT_GT(length, 3u);
   ASSERT_LT(length, 1024u);
   const std::u16string path(buffer, length);
-  EXPECT_EQ(path.substr(1, 2), u":\\");
-  EXPECT_EQ(path.find(u'/'), std::u16string::npos);
-  EXPECT_EQ(path.substr(path.size() - 4), u".exe");
-  const std::filesystem::path named(std::wstring(path.begin(), path.end()));
-  EXPECT_EQ(named.filename(), L"platform_files_tests.exe");
+  const std::filesystem::path named(path);
+  EXPECT_TRUE(named.is_absolute());
+  EXPECT_EQ(path.find_first_of(PerPlatform<std::u16string_view>{u"", u"/"}.here()),
+            std::u16string::npos)
+      << "only the system's own separator";
+  EXPECT_EQ(named.filename().string(),
+            (PerPlatform<std::string>{"platform_files_tests", "platform_files_tests.exe"}.here()));
   EXPECT_TRUE(std::filesystem::is_regular_file(named));
 }
 
@@ -82,6 +137,11 @@ TEST(ProgramFileName, CutsAPathThatDoesNotFitAndSaysSo) {
   }
 }
 
+class Files : public testing::Test {
+ protected:
+  ScratchFolder folder;
+};
+
 TEST_F(Files, WrittenBytesReadBackOneByOneUntilTheEnd) {
   const std::u16string path = folder.WidePathOf("updc.dat");
   const std::string bytes("a\0\xFF*z", 5);
@@ -108,21 +168,26 @@ TEST_F(Files, WrittenBytesReadBackOneByOneUntilTheEnd) {
   EXPECT_TRUE(CloseFile(reader));
 }
 
-std::set<std::string> Names(const ScratchFolder& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.PathOf(""))) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
-// Whatever already has a name beside the file is left as it was: the replacement takes a name
-// of its own.
+// Whatever already has a name beside the file, the very names this process's next replacements
+// would take included, is left as it was: the replacement is written through none of them.
 TEST_F(Files, AReplacementIsWrittenThroughNoNameThatExists) {
-  WriteBytes(folder.PathOf("updc.dat.tmp"), "old");
-  std::filesystem::create_directory(
-      folder.PathOf("updc.dat.tmp." + std::to_string(GetCurrentProcessId()) + ".0"));
   const std::u16string path = folder.WidePathOf("updc.dat");
+  // A first replacement shows the number the next ones take, where they have names.
+  const FileHandle probe = CreateReplacementFile(path.c_str());
+  ASSERT_NE(probe, kInvalidFileHandle);
+  unsigned next = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(OwnReplacementPrefix(), 0) == 0) {
+      next = std::stoul(name.substr(OwnReplacementPrefix().size())) + 1;
+    }
+  }
+  CloseFile(probe);
+  const std::string takenByAFolder = OwnReplacementPrefix() + std::to_string(next);
+  const std::string takenByAFile = OwnReplacementPrefix() + std::to_string(next + 1);
+  WriteBytes(folder.PathOf("updc.dat.tmp"), "old");
+  std::filesystem::create_directory(folder.PathOf(takenByAFolder));
+  WriteBytes(folder.PathOf(takenByAFile), "another's");
 
   const FileHandle writer = CreateReplacementFile(path.c_str());
   ASSERT_NE(writer, kInvalidFileHandle);
@@ -132,41 +197,84 @@ TEST_F(Files, AReplacementIsWrittenThroughNoNameThatExists) {
 
   EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "new");
   EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat.tmp")), "old");
-  EXPECT_EQ(Names(folder).size(), 3u);
+  EXPECT_EQ(ReadBytes(folder.PathOf(takenByAFile)), "another's");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.PathOf(takenByAFolder)));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 4);
 }
 
-// Windows names the replacement while it is written, and removes it with its handle or when
-// the process ends however it ends: the mark for deletion is lifted only to rename it.
-TEST_F(Files, AReplacementHasANameUntilItIsClosedOrCommitted) {
+// Windows names the replacement while it is written (and removes it with its handle however the
+// process ends); Linux gives it no name where the file system allows. Either way a reader finds
+// the old file until the commit, and a replacement closed uncommitted leaves nothing.
+TEST_F(Files, AReplacementIsSeenUnderNoNameOfTheFileUntilCommitted) {
+  const PerPlatform<std::set<std::string>> whileWritten{{"updc.dat"},
+                                                        {"updc.dat", kOwnReplacement}};
   WriteBytes(folder.PathOf("updc.dat"), "old");
   const std::u16string path = folder.WidePathOf("updc.dat");
+
   const FileHandle dropped = CreateReplacementFile(path.c_str());
   ASSERT_NE(dropped, kInvalidFileHandle);
-  EXPECT_EQ(Names(folder).size(), 2u);
+  uint32_t written = 0;
+  EXPECT_TRUE(WriteToFile(dropped, "dropped", 7, &written));
+  EXPECT_EQ(Names(folder), whileWritten.here());
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "old");
   EXPECT_TRUE(CloseFile(dropped));
   EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "old");
 
   const FileHandle kept = CreateReplacementFile(path.c_str());
   ASSERT_NE(kept, kInvalidFileHandle);
-  uint32_t written = 0;
   EXPECT_TRUE(WriteToFile(kept, "new", 3, &written));
+  EXPECT_EQ(Names(folder), whileWritten.here());
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "old");
   EXPECT_TRUE(CommitReplacementFile(kept, path.c_str()));
   EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
   EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "new");
 }
 
-TEST_F(Files, ReadOnlyFilesAreThoseWithTheAttribute) {
-  WriteBytes(folder.PathOf("plain"), "x");
-  WriteBytes(folder.PathOf("read-only"), "x");
-  ASSERT_TRUE(SetFileAttributesW(folder.PathOf("read-only").c_str(), FILE_ATTRIBUTE_READONLY));
-  std::filesystem::create_directory(folder.PathOf("folder"));
-  SetFileAttributesW(folder.PathOf("folder").c_str(), FILE_ATTRIBUTE_READONLY);
+// A reader sees the old file or the new one. Windows refuses to replace a file that a reader
+// holds open, and the replacement goes; Linux replaces the name, and the reader keeps the file
+// it opened. Once the reader is gone, both replace it.
+TEST_F(Files, ReplacingAFileAReaderHoldsOpen) {
+  struct Answer {
+    bool committed;
+    uint32_t error;
+    const char* inPlace;
+  };
+  const PerPlatform<Answer> whileRead{{true, error_code::kSuccess, "new"},
+                                      {false, error_code::kAccessDenied, "old"}};
+  WriteBytes(folder.PathOf("updc.dat"), "old");
+  const std::u16string path = folder.WidePathOf("updc.dat");
+  const FileHandle reader = OpenFileForReading(path.c_str());
+  ASSERT_NE(reader, kInvalidFileHandle);
+  const FileHandle secondReader = OpenFileForReading(path.c_str());
+  EXPECT_NE(secondReader, kInvalidFileHandle) << "readers share the file";
+  CloseFile(secondReader);
 
-  EXPECT_TRUE(IsReadOnlyFile(folder.WidePathOf("read-only").c_str()));
-  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("plain").c_str()));
-  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("folder").c_str()));
-  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("none").c_str()));
-  SetFileAttributesW(folder.PathOf("read-only").c_str(), FILE_ATTRIBUTE_NORMAL);
+  const FileHandle early = CreateReplacementFile(path.c_str());
+  ASSERT_NE(early, kInvalidFileHandle);
+  uint32_t written = 0;
+  EXPECT_TRUE(WriteToFile(early, "new", 3, &written));
+  SetLastError(error_code::kSuccess);
+  const bool committed = CommitReplacementFile(early, path.c_str());
+  const uint32_t error = LastError();
+  EXPECT_EQ(committed, whileRead.here().committed);
+  if (!committed) {
+    EXPECT_EQ(error, whileRead.here().error);
+  }
+  char bytes[8] = {};
+  uint32_t count = 0;
+  EXPECT_TRUE(ReadFromFile(reader, bytes, sizeof bytes, &count));
+  EXPECT_EQ(std::string(bytes, count), "old") << "a reader keeps the file it opened";
+  CloseFile(reader);
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), whileRead.here().inPlace);
+  EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
+
+  const FileHandle later = CreateReplacementFile(path.c_str());
+  ASSERT_NE(later, kInvalidFileHandle);
+  EXPECT_TRUE(WriteToFile(later, "newer", 5, &written));
+  EXPECT_TRUE(CommitReplacementFile(later, path.c_str()));
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "newer");
+  EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
 }
 
 // A leftover is removed; a replacement still being written is not, nor a folder, nor a name
@@ -187,24 +295,38 @@ TEST_F(Files, LeftoverRemovalSparesLivingWriters) {
   expected.erase("updc.dat.tmp");
   expected.erase("updc.dat.tmp.1.0");
   EXPECT_EQ(Names(folder), expected);
-  CloseFile(living);
-  EXPECT_EQ(Names(folder), (std::set<std::string>{"updc.dat.old", "updc.dat.tmp.1.1"}));
+  uint32_t written = 0;
+  EXPECT_TRUE(WriteToFile(living, "new", 3, &written));
+  EXPECT_TRUE(CommitReplacementFile(living, path.c_str()));
+  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "new");
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"updc.dat", "updc.dat.old", "updc.dat.tmp.1.1"}));
 }
 
-// NUL is a device and a named pipe a pipe: neither is a file to read.
-TEST_F(Files, ReadingRefusesWhatIsNoFileOnDisk) {
-  const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\pelmorand-files-test", PIPE_ACCESS_DUPLEX,
-                                       PIPE_TYPE_BYTE, 1, 64, 64, 0, nullptr);
-  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-  for (const char16_t* path : {u"NUL", u"\\\\.\\NUL", u"\\\\.\\pipe\\pelmorand-files-test"}) {
-    SCOPED_TRACE(testing::PrintToString(std::u16string(path)));
-    SetLastError(error_code::kSuccess);
-    const FileHandle opened = OpenFileForReading(path);
-    const uint32_t error = LastError();
-    EXPECT_EQ(opened, kInvalidFileHandle);
-    EXPECT_EQ(error, error_code::kFileNotFound);
-  }
-  CloseHandle(pipe);
+// What the running user may not write: a file without write permission, which on Windows is
+// one with the read-only attribute. The attribute holds for every user (even where Wine lets root
+// write the file all the same); on Linux root may write any file. A folder is no file, and
+// nothing by the name is none.
+TEST_F(Files, ReadOnlyFilesAreThoseTheUserMayNotWrite) {
+  constexpr auto kWrite = std::filesystem::perms::owner_write |
+                          std::filesystem::perms::group_write |
+                          std::filesystem::perms::others_write;
+  WriteBytes(folder.PathOf("plain"), "x");
+  WriteBytes(folder.PathOf("read-only"), "x");
+  std::filesystem::permissions(folder.PathOf("read-only"), kWrite,
+                               std::filesystem::perm_options::remove);
+  std::filesystem::create_directory(folder.PathOf("folder"));
+  std::filesystem::permissions(folder.PathOf("folder"), kWrite,
+                               std::filesystem::perm_options::remove);
+  EXPECT_EQ(IsReadOnlyFile(folder.WidePathOf("read-only").c_str()),
+            (PerPlatform<bool>{!RunsAsRoot(), true}.here()));
+  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("plain").c_str()));
+  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("folder").c_str()));
+  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("none").c_str()));
+  EXPECT_FALSE(IsReadOnlyFile(folder.WidePathOf("none/file").c_str()));
+  EXPECT_EQ(ReadBytes(folder.PathOf("read-only")), "x");
+  std::filesystem::permissions(folder.PathOf("read-only"), kWrite,
+                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(folder.PathOf("folder"), kWrite, std::filesystem::perm_options::add);
 }
 
 // Reads of every size, small ones served from the handle's buffer and large ones past it,
@@ -242,14 +364,11 @@ TEST_F(Files, OneByteReadsTakeTheFileABufferAtATime) {
   char byte = 0;
   uint32_t count = 0;
   ASSERT_TRUE(ReadFromFile(reader, &byte, 1, &count));
-  LARGE_INTEGER position{};
-  ASSERT_TRUE(SetFilePointerEx(reinterpret_cast<HANDLE>(reader), {}, &position, FILE_CURRENT));
-  EXPECT_EQ(position.QuadPart, 64 * 1024);
+  EXPECT_EQ(SystemFilePosition(reader), 64 * 1024);
   for (int i = 0; i < 1000; ++i) {
     ASSERT_TRUE(ReadFromFile(reader, &byte, 1, &count));
   }
-  ASSERT_TRUE(SetFilePointerEx(reinterpret_cast<HANDLE>(reader), {}, &position, FILE_CURRENT));
-  EXPECT_EQ(position.QuadPart, 64 * 1024);
+  EXPECT_EQ(SystemFilePosition(reader), 64 * 1024);
   CloseFile(reader);
 }
 
@@ -275,11 +394,17 @@ TEST_F(Files, EachReaderKeepsItsOwnPlaceAndANewOneStartsAfresh) {
   EXPECT_TRUE(fromOne == first.substr(0, 70000));
   EXPECT_TRUE(fromOther == second.substr(0, 70000));
 
-  // The next reader may take the closed one's handle value, but none of its read-ahead.
+  // The next reader may take the closed one's handle value (on Linux, the lowest free
+  // descriptor number, it does), but none of its read-ahead.
   CloseFile(one);
   const FileHandle again = OpenFileForReading(folder.WidePathOf("second").c_str());
   ASSERT_NE(again, kInvalidFileHandle);
-  // Room for all that is asked: the system may check the whole of it before it reads.
+  if (!tests::kWin32) {
+    EXPECT_EQ(again, one);
+  }
+  // Room for all that is asked for, past the file's end too: the system may check the whole
+  // room before it reads (qemu-user does, and fails the read when the room runs into memory
+  // the program does not have).
   std::string fromAgain(10 + 200000, '\0');
   EXPECT_TRUE(ReadFromFile(again, fromAgain.data(), 10, &count));
   EXPECT_TRUE(ReadFromFile(again, fromAgain.data() + 10, 200000, &count));
@@ -290,38 +415,18 @@ TEST_F(Files, EachReaderKeepsItsOwnPlaceAndANewOneStartsAfresh) {
   CloseFile(other);
 }
 
-// A reader sees the old file or the new one: the commit succeeds when nobody holds the old file,
-// and fails while a reader does, leaving the old file whole and nothing of the replacement.
-TEST_F(Files, CommittingGivesTheOldFileOrTheNewOne) {
-  WriteBytes(folder.PathOf("updc.dat"), "old");
-  const std::u16string path = folder.WidePathOf("updc.dat");
-  const FileHandle reader = OpenFileForReading(path.c_str());
-  ASSERT_NE(reader, kInvalidFileHandle);
-  const FileHandle secondReader = OpenFileForReading(path.c_str());
-  EXPECT_NE(secondReader, kInvalidFileHandle);
-  CloseFile(secondReader);
-
-  const FileHandle early = CreateReplacementFile(path.c_str());
-  ASSERT_NE(early, kInvalidFileHandle);
-  uint32_t written = 0;
-  EXPECT_TRUE(WriteToFile(early, "new", 3, &written));
-  const bool replacedWhileRead = CommitReplacementFile(early, path.c_str());
-  const uint32_t error = LastError();
-  EXPECT_FALSE(replacedWhileRead);
-  EXPECT_EQ(error, error_code::kAccessDenied);
-  char bytes[8] = {};
-  uint32_t count = 0;
-  EXPECT_TRUE(ReadFromFile(reader, bytes, sizeof bytes, &count));
-  EXPECT_EQ(std::string(bytes, count), "old");
-  CloseFile(reader);
-  EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
-
-  const FileHandle later = CreateReplacementFile(path.c_str());
-  ASSERT_NE(later, kInvalidFileHandle);
-  EXPECT_TRUE(WriteToFile(later, "new", 3, &written));
-  EXPECT_TRUE(CommitReplacementFile(later, path.c_str()));
-  EXPECT_EQ(ReadBytes(folder.PathOf("updc.dat")), "new");
-  EXPECT_EQ(Names(folder), std::set<std::string>{"updc.dat"});
+// Devices are no files to read: one would never end, another never answer.
+TEST(FilesThatAreNone, DevicesAreRefusedAsMissingFiles) {
+  const PerPlatform<std::vector<std::u16string>> devices{{u"/dev/zero", u"/dev/null"},
+                                                         {u"NUL", u"\\\\.\\NUL"}};
+  for (const std::u16string& device : devices.here()) {
+    SCOPED_TRACE(testing::PrintToString(device));
+    SetLastError(error_code::kSuccess);
+    const FileHandle opened = OpenFileForReading(device.c_str());
+    const uint32_t error = LastError();
+    EXPECT_EQ(opened, kInvalidFileHandle);
+    EXPECT_EQ(error, error_code::kFileNotFound);
+  }
 }
 
 struct FailureCase {
@@ -348,7 +453,6 @@ class FileFailures : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FileFailures, GiveTheWindowsErrorNumber) {
   ScratchFolder folder;
-  ASSERT_TRUE(folder.created());
   WriteBytes(folder.PathOf("file"), "x");
   std::filesystem::create_directory(folder.PathOf("folder"));
   SetLastError(error_code::kSuccess);
@@ -365,7 +469,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const ScratchFolder& f) { return OpenFails(f.WidePathOf("none")); },
                     error_code::kFileNotFound},
         FailureCase{"OpenInMissingFolder",
-                    [](const ScratchFolder& f) { return OpenFails(f.WidePathOf("none\\file")); },
+                    [](const ScratchFolder& f) { return OpenFails(f.WidePathOf("none/file")); },
+                    error_code::kPathNotFound},
+        FailureCase{"OpenBelowAFile",
+                    [](const ScratchFolder& f) { return OpenFails(f.WidePathOf("file/x")); },
                     error_code::kPathNotFound},
         FailureCase{"OpenAFolder",
                     [](const ScratchFolder& f) { return OpenFails(f.WidePathOf("folder")); },
@@ -373,30 +480,41 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OpenEmptyPath", [](const ScratchFolder&) { return OpenFails(u""); },
                     error_code::kPathNotFound},
         FailureCase{"CreateInMissingFolder",
-                    [](const ScratchFolder& f) { return CreateFails(f.WidePathOf("none\\file")); },
+                    [](const ScratchFolder& f) { return CreateFails(f.WidePathOf("none/file")); },
                     error_code::kPathNotFound},
         FailureCase{"CreateNullPath",
                     [](const ScratchFolder&) {
                       return CreateReplacementFile(nullptr) == kInvalidFileHandle;
                     },
                     error_code::kInvalidParameter},
+        FailureCase{"CreateBelowAFile",
+                    [](const ScratchFolder& f) { return CreateFails(f.WidePathOf("file/x")); },
+                    error_code::kPathNotFound},
         FailureCase{
             "CommitIntoMissingFolder",
-            [](const ScratchFolder& f) { return CommitFails(f, f.WidePathOf("none\\file")); },
+            [](const ScratchFolder& f) { return CommitFails(f, f.WidePathOf("none/file")); },
             error_code::kPathNotFound},
         FailureCase{"CommitOverAFolder",
                     [](const ScratchFolder& f) { return CommitFails(f, f.WidePathOf("folder")); },
-                    error_code::kAccessDenied}),
+                    error_code::kAccessDenied},
+        FailureCase{
+            "CommitEmptyPath",
+            [](const ScratchFolder& f) { return CommitFails(f, std::u16string()); },
+            PerPlatform<uint32_t>{error_code::kPathNotFound, error_code::kInvalidName}.here()}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
 TEST_F(Files, HandlesThatAreNotOpenAreInvalid) {
   char byte = 0;
   uint32_t count = 7;
-  EXPECT_FALSE(ReadFromFile(kInvalidFileHandle, &byte, 1, &count));
-  EXPECT_EQ(LastError(), error_code::kInvalidHandle);
+  const bool readInvalid = ReadFromFile(kInvalidFileHandle, &byte, 1, &count);
+  const uint32_t readError = LastError();
+  EXPECT_FALSE(readInvalid);
+  EXPECT_EQ(readError, error_code::kInvalidHandle);
   EXPECT_EQ(count, 0u);
-  EXPECT_FALSE(CloseFile(kInvalidFileHandle));
-  EXPECT_EQ(LastError(), error_code::kInvalidHandle);
+  const bool closedInvalid = CloseFile(kInvalidFileHandle);
+  const uint32_t closeInvalidError = LastError();
+  EXPECT_FALSE(closedInvalid);
+  EXPECT_EQ(closeInvalidError, error_code::kInvalidHandle);
 
   const FileHandle closed = CreateReplacementFile(folder.WidePathOf("closed").c_str());
   ASSERT_NE(closed, kInvalidFileHandle);
@@ -424,4 +542,4 @@ TEST_F(Files, ReadingAHandleOpenedForWritingIsDenied) {
 }
 
 }  // namespace
-}  // namespace platform::win32
+}  // namespace platform

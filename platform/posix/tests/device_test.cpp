@@ -13,7 +13,7 @@
 
 #include "platform/error.h"
 #include "platform/posix/device_facts.h"
-#include "platform/posix/tests/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform::posix {
 namespace {
@@ -136,19 +136,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 class OemFiles : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(folder.created()); }
   std::string Write(const std::string& name, std::string_view content) {
-    const std::string path = folder.PathOf(name);
+    const std::string path = folder.PathOf(name).string();
     std::ofstream(path, std::ios::binary) << content;
     return path;
   }
 
-  ScratchFolder folder;
+  pelmorand::test::ScratchFolder folder;
   char16_t buffer[260];
 };
 
 TEST_F(OemFiles, FirstReadableSourceGivesTheText) {
-  const std::string missing = folder.PathOf("product_name");
+  const std::string missing = folder.PathOf("product_name").string();
   const std::string model = Write("model", std::string_view("Pi \xC2\xB5 Board\0", 13));
   const std::array<const char*, 2> sources{missing.c_str(), model.c_str()};
   ASSERT_TRUE(ReadOemInfo(sources, buffer, 260));
@@ -160,7 +159,7 @@ TEST_F(OemFiles, FirstReadableSourceGivesTheText) {
 }
 
 TEST_F(OemFiles, NoSourceIsAFailure) {
-  const std::string missing = folder.PathOf("none");
+  const std::string missing = folder.PathOf("none").string();
   const std::array<const char*, 1> sources{missing.c_str()};
   EXPECT_FALSE(ReadOemInfo(sources, buffer, 260));
   EXPECT_EQ(LastError(), error_code::kFileNotFound);

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -23,22 +22,16 @@
 
 #include "platform/error.h"
 #include "platform/tests/per_platform.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
 
+using pelmorand::test::ReadBytes;
 using pelmorand::test::ScratchFolder;
+using pelmorand::test::WriteBytes;
 using tests::PerPlatform;
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // Bytes that differ all through, so that a byte served from the wrong place shows.
 std::string VaryingBytes(size_t size, uint32_t seed) {

@@ -18,7 +18,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <set>
@@ -26,21 +25,15 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform::posix {
 namespace {
 
+using pelmorand::test::ReadBytes;
 using pelmorand::test::ScratchFolder;
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using pelmorand::test::WriteBytes;
 
 constexpr char kReplacement[] = "<a replacement of the writer's>";
 

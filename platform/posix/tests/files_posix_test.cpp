@@ -6,29 +6,21 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/posix/text_encoding.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform::posix {
 namespace {
 
+using pelmorand::test::ReadBytes;
 using pelmorand::test::ScratchFolder;
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using pelmorand::test::WriteBytes;
 
 // A call that would wait forever ends the test process by SIGALRM instead of hanging the suite.
 class HangGuard {

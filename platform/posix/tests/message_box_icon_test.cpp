@@ -1,3 +1,4 @@
+// POSIX only: the icon the desktop dialog shows for a box's flags is the presenter's own choice.
 #include "platform/posix/message_box_icon.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// POSIX only: the UTF-8 and path-byte conversions under the layer; Windows speaks UTF-16 natively.
 #include "platform/posix/text_encoding.h"
 
 #include <gtest/gtest.h>

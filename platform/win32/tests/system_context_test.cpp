@@ -1,3 +1,4 @@
+// Win32 only: a device context the system itself hands out, which POSIX has no counterpart of.
 #include <gtest/gtest.h>
 #include <windows.h>
 

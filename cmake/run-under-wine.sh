@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs a Windows program of the build under Wine, in the build tree's own prefix:
 #   run-under-wine.sh PREFIX PROGRAM [ARGUMENT...]
-#   run-under-wine.sh PREFIX --start-server | --stop-server
+#   run-under-wine.sh PREFIX --start-server [DESKTOP_KEEPER] | --stop-server
 # The prefix is made on first use, with the null graphics driver, so that windows, dialogs and
 # message boxes exist without an X server. The C locale pins the ANSI code page, which Wine takes
 # from the locale.
@@ -39,9 +39,13 @@ fi
 
 case "$1" in
   --start-server)
-    # Lives until --stop-server; its service processes start now, away from the tests' output.
+    # Lives until --stop-server; its service processes start now, away from the tests' output,
+    # and so does the desktop's process, which the keeper program holds open until then.
     "$wineserver" -k 2>/dev/null || true
     start_server -p
+    if [ $# -gt 1 ]; then
+      "$wine" "$2" </dev/null >/dev/null 2>&1 &
+    fi
     "$wine" wineboot </dev/null >/dev/null 2>&1
     exit 0
     ;;
@@ -52,8 +56,13 @@ case "$1" in
 esac
 
 # Outside a test run (or before its server starts, while CMake lists the tests), a server that
-# ends by itself half a minute after its last program.
-start_server -p30
+# ends by itself half a minute after its last program. Wine's service processes live as long as
+# their server and would inherit the output of whichever program first needs them, so a server
+# started here gets them at once from wineboot: otherwise whoever reads this program's output
+# (CMake listing a suite's tests) waits until the server ends.
+if "$wineserver" -p30 </dev/null >/dev/null 2>&1; then
+  "$wine" wineboot </dev/null >/dev/null 2>&1
+fi
 
 # CMake reads the test list line by line and does not expect the CR LF the C runtime writes.
 for argument in "$@"; do

@@ -35,10 +35,8 @@ wine_prefix=$(pwd)/build-win32/wine-prefix
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
 timed "x86-64 Windows: build" cmake --build build-win32 -j "$jobs"
-# A Wine process now and then fails to start on a busy machine, before the test's own code runs
-# (no output at all); a test that fails again on its second run is a real failure.
 timed "x86-64 Windows: suite under Wine" \
-  ctest --test-dir build-win32 --output-on-failure -j "$jobs" --repeat until-pass:2
+  ctest --test-dir build-win32 --output-on-failure -j "$jobs"
 timed "x86-64 Windows: MSI" \
   sh tests/install/msi_test.sh build-win32 "$wine_prefix" build/bin/pelmorand-reference-server
 
@@ -49,7 +47,7 @@ cmake -S . -B build-win32-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 timed "i686 Windows: build" cmake --build build-win32-i686 -j "$jobs"
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   timed "i686 Windows: suite under Wine" \
-    ctest --test-dir build-win32-i686 --output-on-failure -j "$jobs" --repeat until-pass:2
+    ctest --test-dir build-win32-i686 --output-on-failure -j "$jobs"
 else
   echo "i686: built and not run: this machine does not run 32-bit x86 programs" \
     "(the kernel refuses Wine's 32-bit loader, /usr/lib/wine/wine)"

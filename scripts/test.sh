@@ -8,43 +8,88 @@ cd "$(dirname "$0")/.."
 sh scripts/install-dependencies.sh
 jobs=$(nproc)
 
-# Each step's wall time, summed up at the end, so a slow run shows where its time went.
+# Each step's wall time, listed at the end, so a slow run shows where its time went.
 times=""
+record() {
+  times="$times$(printf '%-44s %4d s' "$1" "$2")
+"
+}
 timed() {
   step=$1
   shift
   began=$(date +%s)
   "$@"
-  times="$times$(printf '%-34s %4d s' "$step" "$(($(date +%s) - began))")
-"
+  record "$step" "$(($(date +%s) - began))"
 }
 
+# The suites mostly wait (on the program's own time bounds, on emulated programs starting) while
+# the builds compute, so each suite runs beside the next build. A suite's output goes to a log,
+# shown whole once the suite has ended; the first failure, of a build or a suite, ends the run.
+suite_log=$(mktemp)
+suite_pid=""
+start_suite() {
+  suite_step=$1
+  shift
+  suite_began=$(date +%s)
+  (
+    ran=0
+    "$@" >"$suite_log" 2>&1 || ran=$?
+    echo "$ran $(date +%s)" >"$suite_log.end"
+  ) &
+  suite_pid=$!
+}
+finish_suite() {
+  wait "$suite_pid"
+  suite_pid=""
+  cat "$suite_log"
+  read -r suite_status suite_ended <"$suite_log.end"
+  record "$suite_step" "$((suite_ended - suite_began))"
+  return "$suite_status"
+}
+# A build that fails while a suite runs still shows that suite's outcome.
+on_exit() {
+  exit_status=$?
+  if [ -n "$suite_pid" ]; then
+    finish_suite || true
+  fi
+  rm -f "$suite_log" "$suite_log.end"
+  exit "$exit_status"
+}
+trap on_exit EXIT
+
+began_all=$(date +%s)
 cmake -S . -B build -DPELMORAND_SANITIZE=ON -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
 timed "x86-64 Linux: build" cmake --build build -j "$jobs"
-timed "x86-64 Linux: suite" ctest --test-dir build --output-on-failure -j "$jobs"
+start_suite "x86-64 Linux: suite" ctest --test-dir build --output-on-failure -j "$jobs"
+
+# Making a Wine prefix takes about a minute, so the Windows suites and the MSI test share one.
+# Wine's test runs stop every program of the prefix when they end, so nothing else runs under
+# Wine beside them: the Windows builds run their resource compiler there.
+wine_prefix=$(pwd)/build-win32/wine-prefix
+cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
+timed "x86-64 Windows: build" cmake --build build-win32 -j "$jobs"
+finish_suite
+windows_suite_and_msi() {
+  ctest --test-dir build-win32 --output-on-failure -j "$jobs" &&
+    sh tests/install/msi_test.sh build-win32 "$wine_prefix" build/bin/pelmorand-reference-server
+}
+start_suite "x86-64 Windows: suite and MSI under Wine" windows_suite_and_msi
 
 # aarch64, where char is unsigned. No sanitizers: their runtimes do not run under qemu-user.
 cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
   -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
 timed "aarch64 Linux: build" cmake --build build-aarch64 -j "$jobs"
-timed "aarch64 Linux: suite under qemu" sh cmake/run-with-aarch64-binfmt.sh \
+finish_suite
+start_suite "aarch64 Linux: suite under qemu" sh cmake/run-with-aarch64-binfmt.sh \
   ctest --test-dir build-aarch64 --output-on-failure -j "$jobs"
-
-# Making a Wine prefix takes about a minute, so the Windows suites and the MSI test share one.
-wine_prefix=$(pwd)/build-win32/wine-prefix
-cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
-timed "x86-64 Windows: build" cmake --build build-win32 -j "$jobs"
-timed "x86-64 Windows: suite under Wine" \
-  ctest --test-dir build-win32 --output-on-failure -j "$jobs"
-timed "x86-64 Windows: MSI" \
-  sh tests/install/msi_test.sh build-win32 "$wine_prefix" build/bin/pelmorand-reference-server
 
 # i686 in the Release build (-O3), with warnings as errors as everywhere.
 cmake -S . -B build-win32-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release -DPELMORAND_WARNINGS_AS_ERRORS=ON \
   -DPELMORAND_WINE_PREFIX="$wine_prefix" >/dev/null
 timed "i686 Windows: build" cmake --build build-win32-i686 -j "$jobs"
+finish_suite
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   timed "i686 Windows: suite under Wine" \
     ctest --test-dir build-win32-i686 --output-on-failure -j "$jobs"
@@ -52,4 +97,5 @@ else
   echo "i686: built and not run: this machine does not run 32-bit x86 programs" \
     "(the kernel refuses Wine's 32-bit loader, /usr/lib/wine/wine)"
 fi
+record "Whole run (suites beside builds)" "$(($(date +%s) - began_all))"
 printf '\nWhere the time went:\n%s' "$times"

@@ -23,12 +23,14 @@
 #include "platform/error.h"
 #include "platform/tests/per_platform.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/runs_as_root.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
 
 using pelmorand::test::ReadBytes;
+using pelmorand::test::RunsAsRoot;
 using pelmorand::test::ScratchFolder;
 using pelmorand::test::WriteBytes;
 using tests::PerPlatform;
@@ -48,15 +50,6 @@ int ThisProcess() {
   return _getpid();
 #else
   return getpid();
-#endif
-}
-
-// Linux lets root write a file whatever its mode says.
-bool RunsAsRoot() {
-#ifdef _WIN32
-  return false;
-#else
-  return geteuid() == 0;
 #endif
 }
 

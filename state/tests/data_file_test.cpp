@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,10 +10,12 @@
 #include "platform/tests/per_platform.h"
 #include "state/tests/data_file_texts.h"
 #include "state/tests/test_support.h"
+#include "tests/support/runs_as_root.h"
 
 namespace pelmorand {
 namespace {
 
+using test::RunsAsRoot;
 using test_support::LargeText;
 using test_support::LittleEndianBytes;
 using test_support::TemporaryFolder;
@@ -171,15 +169,6 @@ TEST(DataFilePlantedTemporaryTest, LeftoverOrHardLinkIsReplacedAndWhatItLedToIsU
     EXPECT_EQ(std::string(untouched.begin(), untouched.end()), victim);
     EXPECT_EQ(Names(folder), (std::set<std::string>{"updc.dat", "victim"}));
   }
-}
-
-// Linux lets root write a file whatever its mode says.
-bool RunsAsRoot() {
-#ifdef _WIN32
-  return false;
-#else
-  return geteuid() == 0;
-#endif
 }
 
 // A data file without write permission (on Windows, with the read-only attribute) counts as one

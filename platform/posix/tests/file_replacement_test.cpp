@@ -26,11 +26,13 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/posix/hang_guard.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform::posix {
 namespace {
 
+using pelmorand::test::HangGuard;
 using pelmorand::test::ReadBytes;
 using pelmorand::test::ScratchFolder;
 using pelmorand::test::WriteBytes;
@@ -48,15 +50,6 @@ std::set<std::string> Names(const ScratchFolder& folder, pid_t writer = 0) {
   }
   return names;
 }
-
-// Ends a child that would wait forever, instead of hanging the suite.
-class HangGuard {
- public:
-  HangGuard() { alarm(20); }
-  ~HangGuard() { alarm(0); }
-  HangGuard(const HangGuard&) = delete;
-  HangGuard& operator=(const HangGuard&) = delete;
-};
 
 // Without the capabilities that let root write whatever the mode says.
 bool DropModeOverride() {

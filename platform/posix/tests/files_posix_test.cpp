@@ -13,23 +13,16 @@
 #include "platform/files.h"
 #include "platform/posix/text_encoding.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/posix/hang_guard.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform::posix {
 namespace {
 
+using pelmorand::test::HangGuard;
 using pelmorand::test::ReadBytes;
 using pelmorand::test::ScratchFolder;
 using pelmorand::test::WriteBytes;
-
-// A call that would wait forever ends the test process by SIGALRM instead of hanging the suite.
-class HangGuard {
- public:
-  HangGuard() { alarm(20); }
-  ~HangGuard() { alarm(0); }
-  HangGuard(const HangGuard&) = delete;
-  HangGuard& operator=(const HangGuard&) = delete;
-};
 
 class LinuxFiles : public testing::Test {
  protected:

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <unistd.h>
+
+namespace pelmorand::test {
+
+// A call that would wait forever ends the test process by SIGALRM instead of hanging the suite.
+class HangGuard {
+ public:
+  HangGuard() { alarm(20); }
+  ~HangGuard() { alarm(0); }
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+};
+
+}  // namespace pelmorand::test

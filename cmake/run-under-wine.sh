@@ -16,12 +16,6 @@ export WINEPREFIX=$prefix WINEDEBUG=-all LC_ALL=C
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 
-# The server and Wine's own service processes outlive the program; they must not hold on to the
-# caller's output, or whoever reads it (ctest) waits for them to end.
-start_server() {
-  "$wineserver" "$1" </dev/null >/dev/null 2>&1 || true
-}
-
 ready=$prefix/.pelmorand-ready
 if [ ! -e "$ready" ]; then
   mkdir -p "$(dirname "$prefix")"
@@ -39,10 +33,12 @@ fi
 
 case "$1" in
   --start-server)
-    # Lives until --stop-server; its service processes start now, away from the tests' output,
-    # and so does the desktop's process, which the keeper program holds open until then.
+    # Lives until --stop-server. The server and Wine's own processes outlive this script and must
+    # not hold on to the caller's output, or whoever reads it (ctest) waits for them to end: the
+    # service processes start now, and so does the desktop's process, which the keeper program
+    # holds open until then.
     "$wineserver" -k 2>/dev/null || true
-    start_server -p
+    "$wineserver" -p </dev/null >/dev/null 2>&1 || true
     if [ $# -gt 1 ]; then
       "$wine" "$2" </dev/null >/dev/null 2>&1 &
     fi

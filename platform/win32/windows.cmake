@@ -15,4 +15,7 @@ add_executable(platform_windows_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/windows
                                       ${CMAKE_CURRENT_LIST_DIR}/tests/windows_test.cpp)
 target_link_libraries(platform_windows_tests PRIVATE pelmorand_platform pelmorand_test_support
                       GTest::gtest_main)
-gtest_discover_tests(platform_windows_tests)
+# Activation belongs to the desktop, which every process shares: under Wine a window that another
+# test shows meanwhile takes it, and the cases that expect a window of their own to be active
+# fail. So these cases run alone.
+gtest_discover_tests(platform_windows_tests PROPERTIES RUN_SERIAL TRUE)

@@ -12,12 +12,13 @@
 #include "state/tests/data_file_texts.h"
 #include "state/tests/process_limits.h"
 #include "state/tests/test_support.h"
+#include "tests/support/posix/hang_guard.h"
 
 namespace pelmorand {
 namespace {
 
+using test::HangGuard;
 using test_support::FileSizeLimit;
-using test_support::HangGuard;
 using test_support::InChildBoundByFileModes;
 using test_support::LargeText;
 using test_support::LittleEndianBytes;
@@ -131,7 +132,7 @@ TEST(DataFilePlantedTemporaryTest, LinkOrFifoIsReplacedAndWhatItLedToIsUntouched
     folder.WriteBytes("victim", victim);
     plant.place(folder);
 
-    const HangGuard guard;
+    const HangGuard guard(30);
     ASSERT_TRUE(WriteInOnePiece(folder.Folder(), StringValue(u"new")));
     EXPECT_EQ(folder.ReadBytes("updc.dat"), LittleEndianBytes(u"new"));
     const std::vector<uint8_t> untouched = folder.ReadBytes("victim");

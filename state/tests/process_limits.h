@@ -52,15 +52,6 @@ class PermissiveUmask {
   mode_t previous_;
 };
 
-// A call that would wait forever ends the test process by SIGALRM instead of hanging the suite.
-class HangGuard {
- public:
-  HangGuard() { alarm(30); }
-  ~HangGuard() { alarm(0); }
-  HangGuard(const HangGuard&) = delete;
-  HangGuard& operator=(const HangGuard&) = delete;
-};
-
 // Runs `work` in a child process that file modes bind as they bind the files' owner, root
 // included: root's capabilities to override them are dropped there. Answers the number `work`
 // returns (0 to 99), or -1 when the child did not get that far.

@@ -7,7 +7,7 @@ namespace pelmorand::test {
 // A call that would wait forever ends the test process by SIGALRM instead of hanging the suite.
 class HangGuard {
  public:
-  HangGuard() { alarm(20); }
+  explicit HangGuard(unsigned seconds = 20) { alarm(seconds); }
   ~HangGuard() { alarm(0); }
   HangGuard(const HangGuard&) = delete;
   HangGuard& operator=(const HangGuard&) = delete;

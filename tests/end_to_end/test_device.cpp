@@ -24,21 +24,15 @@ void TestDevice::PointAtServer(uint16_t port, std::string_view path) const {
 }
 
 void TestDevice::SetString(const char* key, const char* name, const std::string& text) {
-  if (RunRegistryTool({"set", key, name, "sz", text}).exitCode != 0) {
-    throw std::runtime_error("pelmorand-reg set failed");
-  }
+  RunRegistryToolToSuccess({"set", key, name, "sz", text});
 }
 
 void TestDevice::SetDword(const char* key, const char* name, uint32_t value) {
-  if (RunRegistryTool({"set", key, name, "dword", std::to_string(value)}).exitCode != 0) {
-    throw std::runtime_error("pelmorand-reg set failed");
-  }
+  RunRegistryToolToSuccess({"set", key, name, "dword", std::to_string(value)});
 }
 
 void TestDevice::Delete(const char* key, const char* name) {
-  if (RunRegistryTool({"delete", key, name}).exitCode != 0) {
-    throw std::runtime_error("pelmorand-reg delete failed");
-  }
+  RunRegistryToolToSuccess({"delete", key, name});
 }
 
 std::optional<std::string> TestDevice::Get(const char* key, const char* name) {
@@ -67,6 +61,17 @@ ProcessOutcome TestDevice::RunUpdater() {
 ProcessOutcome TestDevice::RunRegistryTool(const std::vector<std::string>& arguments) {
   return StartedProcess(RegistryToolProgram(), arguments, Environment(), NextOutputStem("reg"))
       .Wait();
+}
+
+void TestDevice::RunRegistryToolToSuccess(const std::vector<std::string>& arguments) {
+  const ProcessOutcome outcome = RunRegistryTool(arguments);
+  if (outcome.exitCode != 0) {
+    // A failure that shows only now and then is explained by what the tool itself said.
+    throw std::runtime_error("pelmorand-reg " + arguments.front() + " ended with exit code " +
+                             std::to_string(outcome.exitCode) + ", output \"" +
+                             outcome.standardOutput + "\", errors \"" + outcome.standardError +
+                             "\"");
+  }
 }
 
 std::filesystem::path TestDevice::NextOutputStem(const std::string& program) {

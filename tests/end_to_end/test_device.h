@@ -64,6 +64,7 @@ class TestDevice {
   struct Place;
 
   ProcessOutcome RunRegistryTool(const std::vector<std::string>& arguments);
+  void RunRegistryToolToSuccess(const std::vector<std::string>& arguments);
   std::filesystem::path NextOutputStem(const std::string& program);
   std::filesystem::path UpdaterCopy() const;
   std::vector<std::string> Environment() const;

@@ -321,7 +321,19 @@ struct Outcome {
   uint32_t error = 0;
   std::u16string status = {};
   std::string body = {};
+  // A second number the platform gives for the same fault, where which one it gives depends on
+  // timing the server cannot order.
+  std::optional<uint32_t> orError = std::nullopt;
 };
+
+testing::AssertionResult IsTheOutcomesError(uint32_t got, const Outcome& expected) {
+  if (got == expected.error || got == expected.orError) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure()
+         << "error " << got << ", expected " << expected.error
+         << (expected.orError ? " or " + std::to_string(*expected.orError) : std::string());
+}
 
 struct FaultCase {
   const char* name;
@@ -367,12 +379,12 @@ class ServerFaultTest : public InternetTest, public testing::WithParamInterface<
       EXPECT_TRUE(body == expected.body) << body.size() << " bytes: " << body.substr(0, 20);
       return;
     }
-    EXPECT_EQ(failure, expected.error);
+    EXPECT_TRUE(IsTheOutcomesError(failure, expected));
     EXPECT_LT(body.size(), bodyBelow);
     uint32_t got = 99;
     char byte = 0;
     EXPECT_FALSE(ReadHttpResponse(exchange.Request(), &byte, 1, &got));
-    EXPECT_EQ(LastError(), expected.error);
+    EXPECT_EQ(LastError(), failure);
     EXPECT_EQ(got, 0u);
   }
 };
@@ -439,10 +451,15 @@ INSTANTIATE_TEST_SUITE_P(
                   ScriptedReply().Send("HTTP/1.0 200 OK\r\nX-Sl").Stall(10s),
                   {.posix = {FailingStep::kSend, error_code::kInternetTimeout},
                    .win32 = {FailingStep::kRead, error_code::kInternetTimeout}}},
+        // Wine's WinINet takes a reset that is in before the read for the body's end, short of
+        // its length, and one that comes while the read waits for a reset. A busy machine can
+        // delay the server's reset past the read.
         FaultCase{"ResetInBody",
                   ScriptedReply().Send(kHeadOf1000 + "0123456789").Reset(),
                   {.posix = {FailingStep::kRead, error_code::kInternetConnectionReset},
-                   .win32 = {FailingStep::kRead, error_code::kInternetConnectionAborted}}},
+                   .win32 = {.step = FailingStep::kRead,
+                             .error = error_code::kInternetConnectionAborted,
+                             .orError = error_code::kInternetConnectionReset}}},
         // A reset that comes with the last bytes of a body without a length ends it under Wine's
         // WinINet, as a close would, with what arrived; one that comes while the read waits fails
         // it on both.

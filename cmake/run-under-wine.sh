@@ -9,7 +9,12 @@ set -eu
 
 prefix=$1
 shift
-wine=/usr/lib/wine/wine64
+# Debian's Wine has no preloader to keep the low addresses Windows needs free of Linux's own
+# mappings. With address space randomisation the loader's heap starts at a random place above it,
+# now and then over the page Wine maps at 0x7ffe0000, and the process ends before any of its code
+# runs ("failed to map the shared user data", exit status 1). Without randomisation the heap
+# starts right after the loader. The processes a Windows program starts inherit this.
+wine=(setarch -R /usr/lib/wine/wine64)
 wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX=$prefix WINEDEBUG=-all LC_ALL=C
 # No offer to install Mono or Gecko while the prefix is made.
@@ -23,8 +28,8 @@ if [ ! -e "$ready" ]; then
   exec 9>"$prefix.lock"
   flock 9
   if [ ! -e "$ready" ]; then
-    "$wine" wineboot -i </dev/null >/dev/null 2>&1
-    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    "${wine[@]}" wineboot -i </dev/null >/dev/null 2>&1
+    "${wine[@]}" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
     touch "$ready"
   fi
   flock -u 9
@@ -40,9 +45,9 @@ case "$1" in
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -p </dev/null >/dev/null 2>&1 || true
     if [ $# -gt 1 ]; then
-      "$wine" "$2" </dev/null >/dev/null 2>&1 &
+      "${wine[@]}" "$2" </dev/null >/dev/null 2>&1 &
     fi
-    "$wine" wineboot </dev/null >/dev/null 2>&1
+    "${wine[@]}" wineboot </dev/null >/dev/null 2>&1
     exit 0
     ;;
   --stop-server)
@@ -57,14 +62,14 @@ esac
 # started here gets them at once from wineboot: otherwise whoever reads this program's output
 # (CMake listing a suite's tests) waits until the server ends.
 if "$wineserver" -p30 </dev/null >/dev/null 2>&1; then
-  "$wine" wineboot </dev/null >/dev/null 2>&1
+  "${wine[@]}" wineboot </dev/null >/dev/null 2>&1
 fi
 
 # CMake reads the test list line by line and does not expect the CR LF the C runtime writes.
 for argument in "$@"; do
   if [ "$argument" = --gtest_list_tests ]; then
-    "$wine" "$@" | tr -d '\r'
+    "${wine[@]}" "$@" | tr -d '\r'
     exit "${PIPESTATUS[0]}"
   fi
 done
-exec "$wine" "$@"
+exec "${wine[@]}" "$@"

@@ -91,7 +91,8 @@ wineserver_seconds() {
 device=$work/device
 mkdir -p "$device"
 cp "$win32_bin/pelmorand-updater.exe" "$device/"
-updater="/usr/lib/wine/wine64 $device/pelmorand-updater.exe"
+# Without address space randomisation, as the tests start Wine (cmake/run-under-wine.sh says why).
+updater="setarch -R /usr/lib/wine/wine64 $device/pelmorand-updater.exe"
 
 # The wine command's process becomes the program, and the wineserver and Wine's services are
 # already running: the command's own peak is the program's.

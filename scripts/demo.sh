@@ -64,6 +64,9 @@ front_pid=""
 screen_pid=""
 screen_runner=""
 wine_prefix=""
+# Started with setarch -R, as the tests start it: without address space randomisation, since
+# Debian's Wine has no preloader and a randomised heap now and then takes the page Wine needs
+# (cmake/run-under-wine.sh says more).
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
@@ -136,9 +139,9 @@ prepare_wine() {
   unset WAYLAND_DISPLAY
   if [ ! -e "$WINEPREFIX/.pelmorand-ready" ]; then
     echo "Making the Wine prefix $WINEPREFIX (the first start takes a while) ..."
-    timeout 600 "$wine" wineboot -i </dev/null >/dev/null 2>&1 ||
+    timeout 600 setarch -R "$wine" wineboot -i </dev/null >/dev/null 2>&1 ||
       fail "Wine could not make its prefix in $WINEPREFIX"
-    timeout 120 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
+    timeout 120 setarch -R "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
       </dev/null >/dev/null 2>&1 || fail "Wine's registry could not be set in $WINEPREFIX"
     touch "$WINEPREFIX/.pelmorand-ready"
   fi
@@ -148,13 +151,13 @@ reg_linux() {
   "$bin/pelmorand-reg" "$@"
 }
 reg_win32() {
-  "$wine" "$win32_bin/pelmorand-reg.exe" "$@" </dev/null
+  setarch -R "$wine" "$win32_bin/pelmorand-reg.exe" "$@" </dev/null
 }
 updater_linux() {
   env -u DISPLAY "$device/pelmorand-updater" </dev/null
 }
 updater_win32() {
-  "$wine" "$device/pelmorand-updater.exe" </dev/null
+  setarch -R "$wine" "$device/pelmorand-updater.exe" </dev/null
 }
 reg() {
   "reg_$platform" "$@"
@@ -246,7 +249,7 @@ show_message_box() {
   heading "Run 3: the server is stopped, so the updater shows a message box"
   stop_server
   # Wine's trace of the box holds its text; the caption is the box window's title.
-  WINEDEBUG=-all,trace+msgbox "$wine" "$device/pelmorand-updater.exe" </dev/null \
+  WINEDEBUG=-all,trace+msgbox setarch -R "$wine" "$device/pelmorand-updater.exe" </dev/null \
     2>"$demo/box-trace.log" &
   updater_pid=$!
   box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Pelmorand$' 2>/dev/null |

@@ -16,8 +16,6 @@
 namespace pelmorand::test {
 namespace {
 
-constexpr char kOldData[] = "old data";
-
 struct ExpectedBox {
   std::string caption;
   std::string text;  // the number after the last colon masked

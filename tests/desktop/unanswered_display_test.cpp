@@ -20,18 +20,18 @@
 namespace pelmorand::test {
 namespace {
 
-struct Display {
+struct DisplayCase {
   const char* name;
   // Nothing for a run without a display, the outcome the others must match.
   std::optional<DisplayPlace> place;
   DisplayConduct conduct;
 };
 
-void PrintTo(const Display& value, std::ostream* output) {
+void PrintTo(const DisplayCase& value, std::ostream* output) {
   *output << value.name;
 }
 
-class UnansweringDisplayTest : public ::testing::TestWithParam<Display> {};
+class UnansweringDisplayTest : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(UnansweringDisplayTest, TheRunEndsAsWithoutADisplay) {
   TestDevice device;
@@ -64,12 +64,13 @@ TEST_P(UnansweringDisplayTest, TheRunEndsAsWithoutADisplay) {
 INSTANTIATE_TEST_SUITE_P(
     Displays, UnansweringDisplayTest,
     ::testing::Values(
-        Display{"NoDisplay", std::nullopt, DisplayConduct::kSaysNothing},
-        Display{"SilentXUnixSocket", DisplayPlace::kXUnixSocket, DisplayConduct::kSaysNothing},
-        Display{"SilentXTcpPort", DisplayPlace::kXTcpPort, DisplayConduct::kSaysNothing},
-        Display{"SilentWaylandSocket", DisplayPlace::kWaylandSocket, DisplayConduct::kSaysNothing},
-        Display{"ClosingXTcpPort", DisplayPlace::kXTcpPort, DisplayConduct::kClosesAtOnce}),
-    [](const ::testing::TestParamInfo<Display>& testCase) {
+        DisplayCase{"NoDisplay", std::nullopt, DisplayConduct::kSaysNothing},
+        DisplayCase{"SilentXUnixSocket", DisplayPlace::kXUnixSocket, DisplayConduct::kSaysNothing},
+        DisplayCase{"SilentXTcpPort", DisplayPlace::kXTcpPort, DisplayConduct::kSaysNothing},
+        DisplayCase{"SilentWaylandSocket", DisplayPlace::kWaylandSocket,
+                    DisplayConduct::kSaysNothing},
+        DisplayCase{"ClosingXTcpPort", DisplayPlace::kXTcpPort, DisplayConduct::kClosesAtOnce}),
+    [](const ::testing::TestParamInfo<DisplayCase>& testCase) {
       return std::string(testCase.param.name);
     });
 

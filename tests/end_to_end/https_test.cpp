@@ -18,7 +18,6 @@
 namespace pelmorand::test {
 namespace {
 
-constexpr char kOldData[] = "old data";
 constexpr char kNewData[] = "Velmora;45.1;13.6;harbour\n";
 constexpr char kStoredSession[] = "old-session";
 

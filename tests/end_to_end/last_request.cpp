@@ -1,5 +1,7 @@
 #include "tests/end_to_end/last_request.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 
 #include "tests/support/loopback_sockets.h"
@@ -56,6 +58,15 @@ bool SendLastRequest(uint16_t port, std::string_view request) {
   const bool answered = SendAll(socket, request, deadline) && ReadUntilClosed(socket, deadline);
   sockets::Close(socket);
   return answered;
+}
+
+std::vector<ReceivedRequest> RequestsOf(const ScriptedHttpServer& server) {
+  EXPECT_TRUE(SendLastRequest(server.Port(), kLastRequest));
+  std::vector<ReceivedRequest> requests = server.Requests();
+  if (!requests.empty()) {
+    requests.pop_back();
+  }
+  return requests;
 }
 
 }  // namespace pelmorand::test

@@ -18,14 +18,7 @@
 namespace pelmorand::test {
 namespace {
 
-constexpr char kOldData[] = "old data";
 constexpr char kNewData[] = "city data";
-constexpr char kLastRequest[] = "POST /last HTTP/1.0\r\nContent-Length: 0\r\n\r\n";
-
-ScriptedReply Answer(std::string_view statusLine, const std::vector<std::string>& lines,
-                     std::string_view body = "") {
-  return ScriptedReply().Send(HttpResponse(statusLine, lines, body));
-}
 
 std::string Loopback(uint16_t port) {
   return "127.0.0.1:" + std::to_string(port);
@@ -169,16 +162,6 @@ const ServerAnswers kAnswers[] = {
      false,
      "earlier"},
 };
-
-// A server's requests once every connection made to it has been served, without the test's own.
-std::vector<ReceivedRequest> RequestsOf(const ScriptedHttpServer& server) {
-  EXPECT_TRUE(SendLastRequest(server.Port(), kLastRequest));
-  std::vector<ReceivedRequest> requests = server.Requests();
-  if (!requests.empty()) {
-    requests.pop_back();
-  }
-  return requests;
-}
 
 void ExpectRequests(const std::vector<ReceivedRequest>& requests,
                     const std::vector<std::string>& requestLines) {

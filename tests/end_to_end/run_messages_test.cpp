@@ -14,8 +14,6 @@
 namespace pelmorand::test {
 namespace {
 
-constexpr char kOldData[] = "old data";
-
 struct FailedExchange {
   const char* name;
   std::optional<uint32_t> storedBefore;

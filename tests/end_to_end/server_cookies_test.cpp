@@ -17,7 +17,7 @@
 namespace pelmorand::test {
 namespace {
 
-constexpr char kNewData[] = "city data";
+constexpr char kCityData[] = "city data";
 constexpr char kLasting[] = "Expires=Thu, 01 Jan 2037 00:00:00 GMT";
 constexpr char kExpired[] = "Expires=Thu, 01 Jan 1970 00:00:00 GMT";
 
@@ -38,16 +38,11 @@ std::vector<std::string> CookieLines(const std::string& head) {
 
 using Lines = std::vector<std::string>;
 
-ScriptedReply Answer(std::string_view statusLine, const std::vector<std::string>& lines,
-                     std::string_view body = "") {
-  return ScriptedReply().Send(HttpResponse(statusLine, lines, body));
-}
-
 ScriptedReply DataWith(const std::string& setCookie) {
   return Answer("HTTP/1.1 200 OK",
                 {setCookie, "sessionId: s0002.", "ServerMSG: 1000",
-                 "Content-Length: " + std::to_string(std::string(kNewData).size())},
-                kNewData);
+                 "Content-Length: " + std::to_string(std::string(kCityData).size())},
+                kCityData);
 }
 
 TEST(ServerCookiesTest, SessionCookieOfARedirectGoesBackOnTheRedirectedRequestOnly) {
@@ -58,7 +53,7 @@ TEST(ServerCookiesTest, SessionCookieOfARedirectGoesBackOnTheRedirectedRequestOn
   ScriptedHttpServer server(
       {Answer("HTTP/1.1 302 Found", {"Set-Cookie: JSESSIONID=T0001; Path=/; HttpOnly",
                                      "Location: /upd2", "Content-Length: 0"}),
-       DataReply(kNewData, "T0001"), DataReply(kNewData, "T0001")});
+       DataReply(kCityData, "T0001"), DataReply(kCityData, "T0001")});
   device.PointAtServer(server.Port(), "/upd");
 
   const ProcessOutcome first = device.RunUpdater();
@@ -73,7 +68,7 @@ TEST(ServerCookiesTest, SessionCookieOfARedirectGoesBackOnTheRedirectedRequestOn
       << "the run's cookie takes the place of the program's line";
   EXPECT_EQ(CookieLines(requests[2].head), Lines{"Cookie: JSESSIONID=T0001"})
       << "the next run sends the stored identifier, the cookie of the session is gone";
-  EXPECT_EQ(device.ReadProgramFile("updc.dat"), DataFileBytes(kNewData));
+  EXPECT_EQ(device.ReadProgramFile("updc.dat"), DataFileBytes(kCityData));
   EXPECT_EQ(device.Get(kProductKey, "TOKV"), "T0001");
 }
 
@@ -86,7 +81,7 @@ TEST(ServerCookiesTest, CookieWithAnExpiryDateGoesBackInLaterRunsUntilItExpires)
       {DataWith("Set-Cookie: pref=p1; " + std::string(kLasting) + "; Path=/"),
        DataWith("Set-Cookie: visit=v1; Path=/"),
        DataWith("Set-Cookie: pref=gone; " + std::string(kExpired) + "; Path=/"),
-       DataReply(kNewData, "s0002")});
+       DataReply(kCityData, "s0002")});
   device.PointAtServer(server.Port(), "/upd");
 
   EXPECT_EQ(device.RunUpdater().standardError, "");

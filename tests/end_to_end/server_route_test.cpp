@@ -17,9 +17,7 @@
 namespace pelmorand::test {
 namespace {
 
-constexpr char kOldData[] = "old data";
-constexpr char kNewData[] = "redirected data";
-constexpr char kLastRequest[] = "POST /last HTTP/1.0\r\nContent-Length: 0\r\n\r\n";
+constexpr char kRedirectedData[] = "redirected data";
 constexpr char kNoNewLocation[] = "Pelmorand: Redirection with no new location: {n}\n";
 
 std::string Address(uint16_t port, const std::string& path = "/upd") {
@@ -77,15 +75,15 @@ ScriptedReply NotAsked() {
 }
 
 const Route kRoutes[] = {
-    {"RedirectFollowed", WholeAddress, RedirectTo, [] { return DataReply(kNewData); }, 1, 1, "",
-     true, 2},
+    {"RedirectFollowed", WholeAddress, RedirectTo, [] { return DataReply(kRedirectedData); }, 1, 1,
+     "", true, 2},
     {"RedirectWithLowerCaseLocation", WholeAddress,
      [](uint16_t second) {
        return ScriptedReply().Send(HttpResponse(
            "HTTP/1.1 302 Found",
            {"location: 127.0.0.1:" + std::to_string(second), "Content-Length: 0"}, ""));
      },
-     [] { return DataReply(kNewData); }, 1, 1, "", true, 2},
+     [] { return DataReply(kRedirectedData); }, 1, 1, "", true, 2},
     {"RedirectWithoutLocation", WholeAddress,
      [](uint16_t second) {
        return ScriptedReply().Send(HttpResponse(
@@ -108,16 +106,6 @@ const Route kRoutes[] = {
      },
      NoAnswer, NotAsked, 0, 0, "Pelmorand: Error opening Request: 12005\n", false, 1},
 };
-
-// A server's requests once every connection made to it has been served, without the test's own.
-std::vector<ReceivedRequest> RequestsOf(const ScriptedHttpServer& server) {
-  EXPECT_TRUE(SendLastRequest(server.Port(), kLastRequest));
-  std::vector<ReceivedRequest> requests = server.Requests();
-  if (!requests.empty()) {
-    requests.pop_back();
-  }
-  return requests;
-}
 
 // Masked only where the row leaves the number open.
 std::string AsTheRowStatesIt(const std::string& standardError, const std::string& message) {
@@ -157,7 +145,7 @@ TEST_P(ServerRouteTest, ReachesTheServersItNamesAndNoOthers) {
     }
   }
   EXPECT_EQ(device.ReadProgramFile("updc.dat"),
-            route.newData ? DataFileBytes(kNewData) : std::string(kOldData));
+            route.newData ? DataFileBytes(kRedirectedData) : std::string(kOldData));
   EXPECT_EQ(device.Get(kProductKey, "updtype"), std::to_string(route.storedAfter));
   if (route.firstRequests == 0 && route.secondRequests == 0) {
     EXPECT_EQ(device.Get(kProductKey, "TOKV"), "earlier") << "a run that reached no server";

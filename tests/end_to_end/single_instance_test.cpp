@@ -20,7 +20,6 @@
 namespace pelmorand::test {
 namespace {
 
-constexpr char kLastRequest[] = "POST /last HTTP/1.0\r\nContent-Length: 0\r\n\r\n";
 // Only keeps a program that waits for its turn from hanging the suite.
 constexpr std::chrono::seconds kLongestWait{180};
 

@@ -23,6 +23,8 @@ namespace pelmorand::test {
 
 inline constexpr char kProductKey[] = "HKLM\\Pelmorand";
 inline constexpr char kOwnerKey[] = "HKCU\\ControlPanel\\Owner";
+// The data file an earlier run left, for the tests that look whether a run replaces it.
+inline constexpr char kOldData[] = "old data";
 
 class TestDevice {
  public:

@@ -47,13 +47,6 @@ void ForgetLastingCookies() {
   }
 }
 
-struct CookiesForgotten {
-  CookiesForgotten() { ForgetLastingCookies(); }
-  ~CookiesForgotten() { ForgetLastingCookies(); }
-  CookiesForgotten(const CookiesForgotten&) = delete;
-  CookiesForgotten& operator=(const CookiesForgotten&) = delete;
-};
-
 constexpr wchar_t kInstanceName[] = L"{wabzend-3C7A0E52-9B14-4D8F-B6E1-05F2A9C4D713}";
 
 // Wine's own call for the Unix name of a Windows path; real Windows has none.
@@ -101,13 +94,16 @@ void RunUnixLink(UnixFileName unixFileName, const std::filesystem::path& target,
 
 struct TestDevice::Place {
   TestRegistry programKeysEmptied;
-  CookiesForgotten cookiesForgotten;
   HANDLE instanceNameTaken = nullptr;
+  Place() { ForgetLastingCookies(); }
   ~Place() {
+    ForgetLastingCookies();
     if (instanceNameTaken != nullptr) {
       CloseHandle(instanceNameTaken);
     }
   }
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
 };
 
 TestDevice::TestDevice()

@@ -19,8 +19,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr char kOldData[] = "old data";
-constexpr char kNewData[] = "Port Serrin;44.9;13.1;lighthouse\n";
+constexpr char kCityLines[] = "Port Serrin;44.9;13.1;lighthouse\n";
 // Lets the client take in what was sent before the connection is broken under it.
 constexpr milliseconds kPause{300};
 // Far beyond the receive time-out the fixture sets; the server ends it when the test is over.
@@ -43,7 +42,7 @@ struct Breakage {
   Outcome win32;
 };
 
-std::string Head(const std::vector<std::string>& extraLines) {
+std::string DataHead(const std::vector<std::string>& extraLines) {
   std::vector<std::string> lines = {"sessionId: s0002.", "ServerMSG: 1000"};
   lines.insert(lines.end(), extraLines.begin(), extraLines.end());
   return HttpResponse("HTTP/1.1 200 OK", lines, "");
@@ -65,19 +64,21 @@ const Breakage kBreakages[] = {
      {"Pelmorand: Error sending Request to Server: 12002\n", nullptr, 1},
      {"Pelmorand: Error sending Request to Server: 12030\n", nullptr, 1}},
     {"ClosedShortOfTheLength",
-     ScriptedReply().Send(Head({"Content-Length: 200"}) + "only part of it"), kCutShort, kCutShort},
-    {"ResetAfterAnUnlengthedBody", ScriptedReply().Send(Head({}) + kNewData).Stall(kPause).Reset(),
-     kResetInTheBody, kResetInTheBody},
+     ScriptedReply().Send(DataHead({"Content-Length: 200"}) + "only part of it"), kCutShort,
+     kCutShort},
+    {"ResetAfterAnUnlengthedBody",
+     ScriptedReply().Send(DataHead({}) + kCityLines).Stall(kPause).Reset(), kResetInTheBody,
+     kResetInTheBody},
     {"HeadersTrickle",
      ScriptedReply()
          .Send("HTTP/1.1 200 OK\r\nsessionId: s0002.\r\n")
          .Trickle(kEndlessDrip, kDripGap),
      kHeadersTrickled, kHeadersTrickled},
     {"BodyTrickles",
-     ScriptedReply().Send(Head({"Content-Length: 1000"})).Trickle(kEndlessDrip, kDripGap),
+     ScriptedReply().Send(DataHead({"Content-Length: 1000"})).Trickle(kEndlessDrip, kDripGap),
      kBodyTrickled, kBodyTrickled},
     {"LongerThanItsLength",
-     ScriptedReply().Send(Head({"Content-Length: 10"}) + kNewData + std::string(1000, 'x')),
+     ScriptedReply().Send(DataHead({"Content-Length: 10"}) + kCityLines + std::string(1000, 'x')),
      kDeclaredLength, kDeclaredLength},
 };
 

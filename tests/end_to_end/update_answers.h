@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/scripted_http_server.h"
 
@@ -16,6 +17,12 @@ inline ScriptedReply UpdateReply(std::string_view statusLine, std::string_view s
       {"sessionId: " + std::string(session) + ".", "ServerMSG: " + std::string(serverCode),
        "Content-Length: " + std::to_string(body.size())},
       body));
+}
+
+// An answer of the lines given, as a server writes it.
+inline ScriptedReply Answer(std::string_view statusLine, const std::vector<std::string>& lines,
+                            std::string_view body = "") {
+  return ScriptedReply().Send(HttpResponse(statusLine, lines, body));
 }
 
 inline ScriptedReply DataReply(std::string_view body, std::string_view session = "s0001") {

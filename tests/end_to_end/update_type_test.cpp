@@ -15,17 +15,17 @@
 namespace pelmorand::test {
 namespace {
 
-enum class Answer { kEmpty, kData, kDataFileCannotBeCreated };
+enum class ServerAnswer { kEmpty, kData, kDataFileCannotBeCreated };
 
 struct Transition {
   const char* name;
   std::optional<uint32_t> storedBefore;
-  Answer answer;
+  ServerAnswer answer;
   bool initialRequest;
   std::optional<uint32_t> storedAfter;
 };
 
-constexpr char kOldData[] = "old data that is longer than the new";
+constexpr char kLongerOldData[] = "old data that is longer than the new";
 
 // Windows-1252 bytes, a zero, and more that must not be stored.
 constexpr char kResponse[] = "Velmora\xE9 \x80\0after the zero";
@@ -41,14 +41,15 @@ TEST_P(UpdateTypeTransition, RunLeavesTheExpectedStateBehind) {
   if (row.storedBefore) {
     device.SetDword(kProductKey, "updtype", *row.storedBefore);
   }
-  if (row.answer == Answer::kDataFileCannotBeCreated) {
+  if (row.answer == ServerAnswer::kDataFileCannotBeCreated) {
     // A folder in the data file's place cannot be replaced by a file.
     std::filesystem::create_directories(device.ProgramFolder() / "updc.dat" / "in the way");
   } else {
-    device.WriteProgramFile("updc.dat", kOldData);
+    device.WriteProgramFile("updc.dat", kLongerOldData);
   }
-  const std::string body =
-      row.answer == Answer::kEmpty ? std::string() : std::string(kResponse, sizeof kResponse - 1);
+  const std::string body = row.answer == ServerAnswer::kEmpty
+                               ? std::string()
+                               : std::string(kResponse, sizeof kResponse - 1);
   ScriptedHttpServer server({DataReply(body)});
   device.PointAtServer(server.Port(), "/upd");
 
@@ -72,13 +73,14 @@ TEST_P(UpdateTypeTransition, RunLeavesTheExpectedStateBehind) {
   }
 
   switch (row.answer) {
-    case Answer::kEmpty:
-      EXPECT_EQ(device.ReadProgramFile("updc.dat"), kOldData) << "an empty answer stores nothing";
+    case ServerAnswer::kEmpty:
+      EXPECT_EQ(device.ReadProgramFile("updc.dat"), kLongerOldData)
+          << "an empty answer stores nothing";
       break;
-    case Answer::kData:
+    case ServerAnswer::kData:
       EXPECT_EQ(device.ReadProgramFile("updc.dat"), kStoredData);
       break;
-    case Answer::kDataFileCannotBeCreated:
+    case ServerAnswer::kDataFileCannotBeCreated:
       EXPECT_TRUE(std::filesystem::is_directory(device.ProgramFolder() / "updc.dat"));
       EXPECT_FALSE(std::filesystem::exists(device.ProgramFolder() / "updc.dat.tmp"));
       break;
@@ -87,19 +89,20 @@ TEST_P(UpdateTypeTransition, RunLeavesTheExpectedStateBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, UpdateTypeTransition,
-    ::testing::Values(Transition{"AbsentEmpty", std::nullopt, Answer::kEmpty, true, 0},
-                      Transition{"AbsentData", std::nullopt, Answer::kData, true, 2},
-                      Transition{"AbsentUnwritable", std::nullopt, Answer::kDataFileCannotBeCreated,
-                                 true, std::nullopt},
-                      Transition{"ZeroEmpty", 0, Answer::kEmpty, true, 0},
-                      Transition{"ZeroData", 0, Answer::kData, true, 2},
-                      Transition{"ZeroUnwritable", 0, Answer::kDataFileCannotBeCreated, true, 0},
-                      Transition{"SevenEmpty", 7, Answer::kEmpty, false, 1},
-                      Transition{"SevenData", 7, Answer::kData, false, 2},
-                      Transition{"SevenUnwritable", 7, Answer::kDataFileCannotBeCreated, false, 7},
-                      Transition{"TwoEmpty", 2, Answer::kEmpty, false, 1},
-                      Transition{"TwoData", 2, Answer::kData, false, 2},
-                      Transition{"TwoUnwritable", 2, Answer::kDataFileCannotBeCreated, false, 2}),
+    ::testing::Values(
+        Transition{"AbsentEmpty", std::nullopt, ServerAnswer::kEmpty, true, 0},
+        Transition{"AbsentData", std::nullopt, ServerAnswer::kData, true, 2},
+        Transition{"AbsentUnwritable", std::nullopt, ServerAnswer::kDataFileCannotBeCreated, true,
+                   std::nullopt},
+        Transition{"ZeroEmpty", 0, ServerAnswer::kEmpty, true, 0},
+        Transition{"ZeroData", 0, ServerAnswer::kData, true, 2},
+        Transition{"ZeroUnwritable", 0, ServerAnswer::kDataFileCannotBeCreated, true, 0},
+        Transition{"SevenEmpty", 7, ServerAnswer::kEmpty, false, 1},
+        Transition{"SevenData", 7, ServerAnswer::kData, false, 2},
+        Transition{"SevenUnwritable", 7, ServerAnswer::kDataFileCannotBeCreated, false, 7},
+        Transition{"TwoEmpty", 2, ServerAnswer::kEmpty, false, 1},
+        Transition{"TwoData", 2, ServerAnswer::kData, false, 2},
+        Transition{"TwoUnwritable", 2, ServerAnswer::kDataFileCannotBeCreated, false, 2}),
     [](const ::testing::TestParamInfo<Transition>& testCase) {
       return std::string(testCase.param.name);
     });

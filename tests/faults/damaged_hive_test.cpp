@@ -20,7 +20,7 @@
 namespace pelmorand::test {
 namespace {
 
-constexpr char kNewData[] = "Velmora;45.1;13.6;harbour\n";
+constexpr char kCityLine[] = "Velmora;45.1;13.6;harbour\n";
 
 // The device's hive: TestDevice keeps it beside the program folder.
 std::filesystem::path HivePath(const TestDevice& device) {
@@ -118,7 +118,7 @@ TEST_P(DamagedHiveTest, RunEndsAtOnceAsOnADeviceWithoutSettings) {
   device.SetString(kProductKey, "updcity", "Velmora");
   device.SetDword(kProductKey, "updtype", 2);
   ASSERT_TRUE(GetParam().apply(HivePath(device)));
-  ScriptedHttpServer server({DataReply(kNewData)});
+  ScriptedHttpServer server({DataReply(kCityLine)});
   device.PointAtServer(server.Port(), "/upd");
 
   // A run that scanned on through the failures would take hours; a sound one takes a fraction
@@ -135,7 +135,7 @@ TEST_P(DamagedHiveTest, RunEndsAtOnceAsOnADeviceWithoutSettings) {
   EXPECT_EQ(fields["model"], "");
   EXPECT_EQ(fields["home"], "");
   EXPECT_EQ(fields.count("c"), 0u) << "no city list";
-  EXPECT_EQ(device.ReadProgramFile("updc.dat"), DataFileBytes(kNewData));
+  EXPECT_EQ(device.ReadProgramFile("updc.dat"), DataFileBytes(kCityLine));
 }
 
 INSTANTIATE_TEST_SUITE_P(

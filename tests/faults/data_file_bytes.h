@@ -6,6 +6,9 @@
 
 namespace pelmorand::test {
 
+// The text of the data file an earlier update left, for the tests that look whether a run keeps it.
+inline constexpr char kOldText[] = "old data of the last update";
+
 // The data file for a response of single-byte characters below 0x80: UTF-16 little-endian, no
 // byte-order mark, no terminator.
 inline std::string DataFileBytes(std::string_view text) {

@@ -22,7 +22,6 @@ namespace {
 
 using test_support::FileSizeLimit;
 
-constexpr char kOldText[] = "old data of the last update";
 // Only keeps a run that never opens its temporary from holding the suite up.
 constexpr std::chrono::seconds kOpeningBound(30);
 

@@ -26,7 +26,6 @@ using test_support::PermissiveUmask;
 // A run takes a few seconds at most, sanitizers and all; one that waits on a FIFO never ends.
 constexpr std::chrono::seconds kHangBound(30);
 
-constexpr char kOldText[] = "old data of the last update";
 constexpr char kNewText[] = "new data of this update";
 
 bool Exists(const std::filesystem::path& path) {

@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kUpdateDialogTemplate = 101;
+constexpr uint32_t kProgramsDialogTemplate = 101;
 
 std::u16string dialogTitle;
 
@@ -25,8 +25,8 @@ MessageResult TitleReadingDialog(WindowHandle window, MessageId id, WParam, LPar
 }
 
 TEST(ModalDialog, TakesItsTitleFromTheProgramsTemplate) {
-  EXPECT_EQ(RunModalDialog(ProgramModule(), kUpdateDialogTemplate, nullptr, TitleReadingDialog, 0),
-            1);
+  EXPECT_EQ(
+      RunModalDialog(ProgramModule(), kProgramsDialogTemplate, nullptr, TitleReadingDialog, 0), 1);
   EXPECT_EQ(dialogTitle, u"Dialog");
 }
 

@@ -57,8 +57,14 @@ on_exit() {
 }
 trap on_exit EXIT
 
+# The trees with debugging information carry line tables only: enough for the sanitizers' reports
+# and a crash's stack, and a quarter less compile time than full debugging information.
+line_tables="-O2 -g1 -DNDEBUG"
+
 began_all=$(date +%s)
-cmake -S . -B build -DPELMORAND_SANITIZE=ON -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake -S . -B build -DPELMORAND_SANITIZE=ON -DPELMORAND_WARNINGS_AS_ERRORS=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$line_tables" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$line_tables" \
+  >/dev/null
 timed "x86-64 Linux: build" cmake --build build -j "$jobs"
 start_suite "x86-64 Linux: suite" ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -67,7 +73,9 @@ start_suite "x86-64 Linux: suite" ctest --test-dir build --output-on-failure -j 
 # Wine beside them: the Windows builds run their resource compiler there.
 wine_prefix=$(pwd)/build-win32/wine-prefix
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
+  -DPELMORAND_WARNINGS_AS_ERRORS=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$line_tables" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$line_tables" \
+  >/dev/null
 timed "x86-64 Windows: build" cmake --build build-win32 -j "$jobs"
 finish_suite
 # Now and then, on a busy machine, a Wine process ends at once without a word, before any of its
@@ -81,24 +89,30 @@ start_suite "x86-64 Windows: suite and MSI under Wine" windows_suite_and_msi
 
 # aarch64, where char is unsigned. No sanitizers: their runtimes do not run under qemu-user.
 cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-  -DPELMORAND_WARNINGS_AS_ERRORS=ON >/dev/null
+  -DPELMORAND_WARNINGS_AS_ERRORS=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$line_tables" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$line_tables" \
+  >/dev/null
 timed "aarch64 Linux: build" cmake --build build-aarch64 -j "$jobs"
 finish_suite
 start_suite "aarch64 Linux: suite under qemu" sh cmake/run-with-aarch64-binfmt.sh \
   ctest --test-dir build-aarch64 --output-on-failure -j "$jobs"
 
-# i686 in the Release build (-O3), with warnings as errors as everywhere.
+# i686 in the Release build (-O3), with warnings as errors as everywhere. Where the machine cannot
+# run 32-bit x86 programs, only the programs are built: their tests could not run.
 cmake -S . -B build-win32-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release -DPELMORAND_WARNINGS_AS_ERRORS=ON \
   -DPELMORAND_WINE_PREFIX="$wine_prefix" >/dev/null
-timed "i686 Windows: build" cmake --build build-win32-i686 -j "$jobs"
-finish_suite
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  timed "i686 Windows: build" cmake --build build-win32-i686 -j "$jobs"
+  finish_suite
   timed "i686 Windows: suite under Wine" \
     ctest --test-dir build-win32-i686 --output-on-failure -j "$jobs" --repeat until-pass:2
 else
-  echo "i686: built and not run: this machine does not run 32-bit x86 programs" \
-    "(the kernel refuses Wine's 32-bit loader, /usr/lib/wine/wine)"
+  timed "i686 Windows: build of the programs" \
+    cmake --build build-win32-i686 -j "$jobs" --target pelmorand-updater pelmorand-reg
+  finish_suite
+  echo "i686: the programs built, the suite neither built nor run: this machine does not run" \
+    "32-bit x86 programs (the kernel refuses Wine's 32-bit loader, /usr/lib/wine/wine)"
 fi
 record "Whole run (suites beside builds)" "$(($(date +%s) - began_all))"
 printf '\nWhere the time went:\n%s' "$times"

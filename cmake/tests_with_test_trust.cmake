@@ -14,4 +14,11 @@ function(pelmorand_add_test_with_trust name target)
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED emulator)
   endif()
+  # Wine's crypt32 reads the host's trusted roots once for all the processes of a prefix, in
+  # whichever needs them first: run beside another such suite, with its own test authority, a
+  # suite's first case was checked against the other's and failed with 12057 (authority
+  # unknown). So under Wine one such suite runs at a time.
+  if(WIN32)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK wine_trusted_roots)
+  endif()
 endfunction()

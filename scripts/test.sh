@@ -78,11 +78,8 @@ cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   >/dev/null
 timed "x86-64 Windows: build" cmake --build build-win32 -j "$jobs"
 finish_suite
-# Now and then, on a busy machine, a Wine process ends at once without a word, before any of its
-# code runs (a test, or a program a test starts); a test that fails again on its second run is a
-# real failure.
 windows_suite_and_msi() {
-  ctest --test-dir build-win32 --output-on-failure -j "$jobs" --repeat until-pass:2 &&
+  ctest --test-dir build-win32 --output-on-failure -j "$jobs" &&
     sh tests/install/msi_test.sh build-win32 "$wine_prefix" build/bin/pelmorand-reference-server
 }
 start_suite "x86-64 Windows: suite and MSI under Wine" windows_suite_and_msi
@@ -105,6 +102,7 @@ cmake -S . -B build-win32-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   timed "i686 Windows: build" cmake --build build-win32-i686 -j "$jobs"
   finish_suite
+  # Not yet seen running on any machine of the team's, so a failing test still gets a second run.
   timed "i686 Windows: suite under Wine" \
     ctest --test-dir build-win32-i686 --output-on-failure -j "$jobs" --repeat until-pass:2
 else

@@ -61,12 +61,13 @@ const ServerAnswers kAnswers[] = {
      true,
      "s0002"},
     // nginx with absolute_redirect off, PHP's header('Location: /p/u.php'): a path on the same
-    // server.
+    // server. To an HTTP/1.0 request without keep-alive nginx says it closes the connection;
+    // without that line WinINet may send the redirected request into the closing connection.
     {"PathRedirect",
      [](uint16_t) {
        return std::vector<ScriptedReply>{
-           Answer("HTTP/1.1 301 Moved Permanently",
-                  {"Server: nginx", "Location: /p/u.php", "Content-Length: 0"}),
+           Answer("HTTP/1.1 301 Moved Permanently", {"Server: nginx", "Location: /p/u.php",
+                                                     "Content-Length: 0", "Connection: close"}),
            DataReply(kNewData, "s0002")};
      },
      Nothing,

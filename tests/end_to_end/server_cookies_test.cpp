@@ -50,9 +50,11 @@ TEST(ServerCookiesTest, SessionCookieOfARedirectGoesBackOnTheRedirectedRequestOn
   SeedSettings(device);
   device.SetDword(kProductKey, "updtype", 2);
   device.SetString(kProductKey, "TOKV", "earlier");
+  // The redirect says that the connection closes, as the scripted server closes it: otherwise
+  // WinINet may send the redirected request into the closing connection.
   ScriptedHttpServer server(
       {Answer("HTTP/1.1 302 Found", {"Set-Cookie: JSESSIONID=T0001; Path=/; HttpOnly",
-                                     "Location: /upd2", "Content-Length: 0"}),
+                                     "Location: /upd2", "Content-Length: 0", "Connection: close"}),
        DataReply(kCityData, "T0001"), DataReply(kCityData, "T0001")});
   device.PointAtServer(server.Port(), "/upd");
 

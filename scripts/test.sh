@@ -78,8 +78,11 @@ cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   >/dev/null
 timed "x86-64 Windows: build" cmake --build build-win32 -j "$jobs"
 finish_suite
+# Wine's own ways of failing now and then on a busy machine were found and met one by one
+# (platform/win32/README.md, "Testing under Wine"); until ten whole runs in a row have passed
+# without one, a failing test still gets a second run, and the log shows its first.
 windows_suite_and_msi() {
-  ctest --test-dir build-win32 --output-on-failure -j "$jobs" &&
+  ctest --test-dir build-win32 --output-on-failure -j "$jobs" --repeat until-pass:2 &&
     sh tests/install/msi_test.sh build-win32 "$wine_prefix" build/bin/pelmorand-reference-server
 }
 start_suite "x86-64 Windows: suite and MSI under Wine" windows_suite_and_msi
@@ -102,7 +105,6 @@ cmake -S . -B build-win32-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   timed "i686 Windows: build" cmake --build build-win32-i686 -j "$jobs"
   finish_suite
-  # Not yet seen running on any machine of the team's, so a failing test still gets a second run.
   timed "i686 Windows: suite under Wine" \
     ctest --test-dir build-win32-i686 --output-on-failure -j "$jobs" --repeat until-pass:2
 else

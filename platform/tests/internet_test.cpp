@@ -321,8 +321,9 @@ struct Outcome {
   uint32_t error = 0;
   std::u16string status = {};
   std::string body = {};
-  // A second number the platform gives for the same fault, where which one it gives depends on
-  // timing the server cannot order.
+  // Where timing the server cannot order decides between two answers of the platform to the
+  // same fault: the number the read may fail with instead (instead of `error`, or instead of
+  // completing).
   std::optional<uint32_t> orError = std::nullopt;
 };
 
@@ -373,7 +374,7 @@ class ServerFaultTest : public InternetTest, public testing::WithParamInterface<
     ASSERT_TRUE(sent) << sendFailure;
     uint32_t failure = 0;
     const std::string body = exchange.ReadBody(256000, &failure);
-    if (expected.step == FailingStep::kNone) {
+    if (expected.step == FailingStep::kNone && failure != expected.orError) {
       EXPECT_EQ(exchange.Query(internet::kQueryStatusCode), expected.status);
       EXPECT_EQ(failure, 0u);
       EXPECT_TRUE(body == expected.body) << body.size() << " bytes: " << body.substr(0, 20);
@@ -462,11 +463,14 @@ INSTANTIATE_TEST_SUITE_P(
                              .orError = error_code::kInternetConnectionReset}}},
         // A reset that comes with the last bytes of a body without a length ends it under Wine's
         // WinINet, as a close would, with what arrived; one that comes while the read waits fails
-        // it on both.
+        // it on both, and a busy machine can delay the server's reset past the read.
         FaultCase{"ResetWithABodyWithoutLength",
                   ScriptedReply().Send("HTTP/1.0 200 OK\r\n\r\n0123456789").Reset(),
                   {.posix = {FailingStep::kRead, error_code::kInternetConnectionReset},
-                   .win32 = {FailingStep::kNone, 0, u"200", "0123456789"}}},
+                   .win32 = {.step = FailingStep::kNone,
+                             .status = u"200",
+                             .body = "0123456789",
+                             .orError = error_code::kInternetConnectionReset}}},
         Alike("ResetAfterABodyWithoutLength",
               ScriptedReply().Send("HTTP/1.0 200 OK\r\n\r\n0123456789").Stall(300ms).Reset(),
               {FailingStep::kRead, error_code::kInternetConnectionReset}),

@@ -6,8 +6,11 @@
 # Test files are compiled eight to a unit: each one's cost is mostly GoogleTest's headers and
 # their instantiations, which a unit then pays once (a third less compile time, measured), so
 # names at namespace scope in one test file must not clash with another's of the same program.
+# The headers themselves are compiled once for all test programs (about half of what a unit
+# cost before).
 function(pelmorand_debuggable_test_code directory)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  list(REMOVE_ITEM targets pelmorand_test_headers)
   foreach(target ${targets})
     get_target_property(libraries ${target} LINK_LIBRARIES)
     get_target_property(type ${target} TYPE)
@@ -16,10 +19,25 @@ function(pelmorand_debuggable_test_code directory)
       target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-Og>")
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
+    if(libraries MATCHES "GTest::")
+      target_precompile_headers(${target} REUSE_FROM pelmorand_test_headers)
+    endif()
   endforeach()
   get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
   foreach(subdirectory ${subdirectories})
     pelmorand_debuggable_test_code(${subdirectory})
   endforeach()
 endfunction()
+
+# What nearly every test file includes. A test program whose options the compiled headers do not
+# fit reads the headers themselves, as without them. CMake compiles headers for a target that
+# has sources of the language, so this one has an empty source.
+set(test_headers_source ${CMAKE_BINARY_DIR}/test_headers.cpp)
+file(CONFIGURE OUTPUT ${test_headers_source} CONTENT "")
+add_library(pelmorand_test_headers OBJECT ${test_headers_source})
+target_link_libraries(pelmorand_test_headers PRIVATE GTest::gtest)
+target_compile_options(pelmorand_test_headers PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-Og>")
+target_precompile_headers(pelmorand_test_headers PRIVATE
+  <gtest/gtest.h> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+  <string> <string_view> <thread> <vector>)
 pelmorand_debuggable_test_code(${PROJECT_SOURCE_DIR})

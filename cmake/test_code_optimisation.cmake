@@ -6,11 +6,14 @@
 # Test files are compiled eight to a unit: each one's cost is mostly GoogleTest's headers and
 # their instantiations, which a unit then pays once (a third less compile time, measured), so
 # names at namespace scope in one test file must not clash with another's of the same program.
-# The headers themselves are compiled once for all test programs (about half of what a unit
-# cost before).
+# The headers themselves are compiled once for all test programs (a second or so less for each
+# unit, measured).
 function(pelmorand_debuggable_test_code directory)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   list(REMOVE_ITEM targets pelmorand_test_headers)
+  # Compiled headers fit only where the same macros are defined: not in a folder that defines its
+  # own (the platform layer sets Windows' header switches).
+  get_property(folder_macros DIRECTORY ${directory} PROPERTY COMPILE_DEFINITIONS)
   foreach(target ${targets})
     get_target_property(libraries ${target} LINK_LIBRARIES)
     get_target_property(type ${target} TYPE)
@@ -19,7 +22,7 @@ function(pelmorand_debuggable_test_code directory)
       target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-Og>")
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
-    if(libraries MATCHES "GTest::")
+    if(libraries MATCHES "GTest::" AND NOT folder_macros)
       target_precompile_headers(${target} REUSE_FROM pelmorand_test_headers)
     endif()
   endforeach()
@@ -29,9 +32,8 @@ function(pelmorand_debuggable_test_code directory)
   endforeach()
 endfunction()
 
-# What nearly every test file includes. A test program whose options the compiled headers do not
-# fit reads the headers themselves, as without them. CMake compiles headers for a target that
-# has sources of the language, so this one has an empty source.
+# What nearly every test file includes. CMake compiles headers for a target that has sources of
+# the language, so this one has an empty source.
 set(test_headers_source ${CMAKE_BINARY_DIR}/test_headers.cpp)
 file(CONFIGURE OUTPUT ${test_headers_source} CONTENT "")
 add_library(pelmorand_test_headers OBJECT ${test_headers_source})

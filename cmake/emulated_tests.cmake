@@ -8,17 +8,5 @@ add_test(NAME emulator_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop-serv
 set_tests_properties(emulator_start PROPERTIES FIXTURES_SETUP emulator)
 set_tests_properties(emulator_stop PROPERTIES FIXTURES_CLEANUP emulator)
 
-# Every folder registers its suites with gtest_discover_tests, as on Linux. Here the suites are
-# listed when ctest starts rather than after each build, since a cold wine server can take longer
-# than a build step may wait; and each test needs the server.
-function(gtest_discover_tests target)
-  set(arguments ${ARGN})
-  list(FIND arguments PROPERTIES properties_at)
-  if(properties_at EQUAL -1)
-    list(APPEND arguments PROPERTIES FIXTURES_REQUIRED emulator)
-  else()
-    math(EXPR first_property "${properties_at} + 1")
-    list(INSERT arguments ${first_property} FIXTURES_REQUIRED emulator)
-  endif()
-  _gtest_discover_tests(${target} ${arguments} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
-endfunction()
+# Every test needs the server.
+set(PELMORAND_TEST_EMULATOR_FIXTURE emulator)

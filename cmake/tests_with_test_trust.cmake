@@ -9,7 +9,8 @@ function(pelmorand_add_test_with_trust name target)
     list(APPEND command ${CMAKE_CROSSCOMPILING_EMULATOR})
   endif()
   add_test(NAME ${name} COMMAND ${command} $<TARGET_FILE:${target}>)
-  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\] [0-9]+ test"
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION
+                                          "${PELMORAND_ALL_CASES_SKIPPED}"
                                           ${ARGN})
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED emulator)

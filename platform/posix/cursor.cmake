@@ -3,4 +3,4 @@ target_sources(pelmorand_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cursor.cpp)
 
 add_executable(platform_cursor_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/cursor_test.cpp)
 target_link_libraries(platform_cursor_tests PRIVATE pelmorand_platform GTest::gtest_main)
-gtest_discover_tests(platform_cursor_tests)
+pelmorand_add_test_suites(platform_cursor_tests)

@@ -4,4 +4,4 @@ target_sources(pelmorand_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/drawing.cpp)
 add_executable(platform_drawing_tests
   ${CMAKE_CURRENT_LIST_DIR}/../tests/drawing_test.cpp)
 target_link_libraries(platform_drawing_tests PRIVATE pelmorand_platform GTest::gtest_main)
-gtest_discover_tests(platform_drawing_tests)
+pelmorand_add_test_suites(platform_drawing_tests)

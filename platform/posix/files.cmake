@@ -17,4 +17,4 @@ add_executable(platform_files_tests
   ${CMAKE_CURRENT_LIST_DIR}/tests/files_posix_test.cpp)
 target_link_libraries(platform_files_tests PRIVATE pelmorand_platform pelmorand_test_support
   GTest::gtest_main)
-gtest_discover_tests(platform_files_tests)
+pelmorand_add_test_suites(platform_files_tests)

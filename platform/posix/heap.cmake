@@ -5,4 +5,4 @@ add_executable(platform_heap_tests
   ${CMAKE_CURRENT_LIST_DIR}/../tests/heap_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/resident_memory.cpp)
 target_link_libraries(platform_heap_tests PRIVATE pelmorand_platform GTest::gtest_main)
-gtest_discover_tests(platform_heap_tests)
+pelmorand_add_test_suites(platform_heap_tests)

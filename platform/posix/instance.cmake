@@ -11,4 +11,4 @@ add_executable(platform_instance_tests
   ${CMAKE_CURRENT_LIST_DIR}/tests/instance_lock_test.cpp)
 target_link_libraries(platform_instance_tests PRIVATE pelmorand_platform pelmorand_test_support
   GTest::gtest)
-gtest_discover_tests(platform_instance_tests)
+pelmorand_add_test_suites(platform_instance_tests)

@@ -18,4 +18,4 @@ add_executable(platform_message_box_tests
   ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_unanswering_display_test.cpp)
 target_link_libraries(platform_message_box_tests PRIVATE pelmorand_platform pelmorand_test_support
   GTest::gtest_main)
-gtest_discover_tests(platform_message_box_tests)
+pelmorand_add_test_suites(platform_message_box_tests)

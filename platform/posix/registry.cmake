@@ -32,4 +32,4 @@ add_executable(platform_registry_tests
   ${CMAKE_CURRENT_LIST_DIR}/tests/registry_processes_test.cpp)
 target_link_libraries(platform_registry_tests PRIVATE pelmorand_platform pelmorand_test_support
   GTest::gtest_main)
-gtest_discover_tests(platform_registry_tests)
+pelmorand_add_test_suites(platform_registry_tests)

@@ -12,4 +12,4 @@ add_executable(platform_strings_tests
   ${CMAKE_CURRENT_LIST_DIR}/../tests/last_error_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/string_resources_test.cpp)
 target_link_libraries(platform_strings_tests PRIVATE pelmorand_platform GTest::gtest_main)
-gtest_discover_tests(platform_strings_tests)
+pelmorand_add_test_suites(platform_strings_tests)

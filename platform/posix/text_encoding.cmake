@@ -3,4 +3,4 @@ target_sources(pelmorand_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/text_encodin
 
 add_executable(platform_text_encoding_tests ${CMAKE_CURRENT_LIST_DIR}/tests/text_encoding_test.cpp)
 target_link_libraries(platform_text_encoding_tests PRIVATE pelmorand_platform GTest::gtest_main)
-gtest_discover_tests(platform_text_encoding_tests)
+pelmorand_add_test_suites(platform_text_encoding_tests)

@@ -14,4 +14,4 @@ target_link_libraries(pelmorand_platform PUBLIC pelmorand_resources)
 add_executable(platform_windows_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/windows_test.cpp)
 target_link_libraries(platform_windows_tests PRIVATE pelmorand_platform pelmorand_test_support
                       GTest::gtest_main)
-gtest_discover_tests(platform_windows_tests)
+pelmorand_add_test_suites(platform_windows_tests)

@@ -4,4 +4,4 @@ target_link_libraries(pelmorand_platform PUBLIC user32)
 
 add_executable(platform_cursor_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/cursor_test.cpp)
 target_link_libraries(platform_cursor_tests PRIVATE pelmorand_platform GTest::gtest_main)
-gtest_discover_tests(platform_cursor_tests)
+pelmorand_add_test_suites(platform_cursor_tests)

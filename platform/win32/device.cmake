@@ -6,4 +6,4 @@ add_executable(platform_device_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/device_t
                                      ${CMAKE_CURRENT_LIST_DIR}/tests/device_test.cpp)
 target_link_libraries(platform_device_tests PRIVATE pelmorand_platform pelmorand_test_support
                       GTest::gtest_main)
-gtest_discover_tests(platform_device_tests)
+pelmorand_add_test_suites(platform_device_tests)

@@ -6,4 +6,4 @@ add_executable(platform_instance_tests
   ${CMAKE_CURRENT_LIST_DIR}/../tests/instance_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/instance_process.cpp)
 target_link_libraries(platform_instance_tests PRIVATE pelmorand_platform GTest::gtest)
-gtest_discover_tests(platform_instance_tests)
+pelmorand_add_test_suites(platform_instance_tests)

@@ -18,6 +18,6 @@ add_executable(platform_internet_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/intern
 target_link_libraries(platform_internet_tests PRIVATE
   pelmorand_platform pelmorand_test_support GTest::gtest_main)
 set(platform_internet_tls_cases "SecureRequestTest.*:*/CertificateFailureTest.*")
-gtest_discover_tests(platform_internet_tests TEST_FILTER "-${platform_internet_tls_cases}")
+pelmorand_add_test_suites(platform_internet_tests TEST_FILTER "-${platform_internet_tls_cases}")
 pelmorand_add_test_with_trust(platform_internet_tls platform_internet_tests
                               ENVIRONMENT "GTEST_FILTER=${platform_internet_tls_cases}")

@@ -10,4 +10,4 @@ add_executable(platform_registry_tests
   ${CMAKE_CURRENT_LIST_DIR}/../tests/registry_keys_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/registry_values_test.cpp)
 target_link_libraries(platform_registry_tests PRIVATE pelmorand_platform GTest::gtest_main)
-gtest_discover_tests(platform_registry_tests)
+pelmorand_add_test_suites(platform_registry_tests)

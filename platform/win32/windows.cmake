@@ -18,4 +18,4 @@ target_link_libraries(platform_windows_tests PRIVATE pelmorand_platform pelmoran
 # Activation belongs to the desktop, which every process shares: under Wine a window that another
 # test shows meanwhile takes it, and the cases that expect a window of their own to be active
 # fail. So these cases run alone.
-gtest_discover_tests(platform_windows_tests PROPERTIES RUN_SERIAL TRUE)
+pelmorand_add_test_suites(platform_windows_tests PROPERTIES RUN_SERIAL TRUE)

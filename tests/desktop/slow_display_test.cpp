@@ -2,8 +2,6 @@
 // seconds late still shows the run's dialog, and the run waits for the user as on any display.
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +11,7 @@
 #include "tests/end_to_end/device_settings.h"
 #include "tests/end_to_end/test_device.h"
 #include "tests/end_to_end/update_answers.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace pelmorand::test {
@@ -26,8 +25,7 @@ std::string StandardErrorSoFar(const TestDevice& device) {
   for (const auto& entry : std::filesystem::directory_iterator(device.Root())) {
     const std::string name = entry.path().filename().string();
     if (name.starts_with("updater-") && name.ends_with(".err")) {
-      std::ifstream file(entry.path(), std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      return ReadBytes(entry.path());
     }
   }
   return {};

@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "tests/end_to_end/device_settings.h"
 #include "tests/end_to_end/masked_text.h"
 #include "tests/end_to_end/test_device.h"
+#include "tests/support/file_bytes.h"
 
 namespace pelmorand::test {
 namespace {
 
 std::string ReadShippedData(const std::string& name) {
-  std::ifstream file(std::string(PELMORAND_REFERENCE_DATA_PATH) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return ReadBytes(std::string(PELMORAND_REFERENCE_DATA_PATH) + "/" + name);
 }
 
 // The shipped data is ASCII, so each byte becomes one UTF-16LE unit.

@@ -1,8 +1,9 @@
 #include "tests/end_to_end/test_device.h"
 
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "tests/support/file_bytes.h"
 
 namespace pelmorand::test {
 
@@ -12,11 +13,11 @@ void TestDevice::WriteProgramFile(const std::string& name, std::string_view byte
 }
 
 std::optional<std::string> TestDevice::ReadProgramFile(const std::string& name) const {
-  std::ifstream file(programFolder_ / name, std::ios::binary);
-  if (!file || std::filesystem::is_directory(programFolder_ / name)) {
+  if (!std::ifstream(programFolder_ / name) ||
+      std::filesystem::is_directory(programFolder_ / name)) {
     return std::nullopt;
   }
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return ReadBytes(programFolder_ / name);
 }
 
 void TestDevice::PointAtServer(uint16_t port, std::string_view path) const {

@@ -1,21 +1,13 @@
 #include "tests/end_to_end/updater_process.h"
 
-#include <fstream>
-#include <iterator>
 #include <thread>
 
+#include "tests/support/file_bytes.h"
+
 namespace pelmorand::test {
-namespace {
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 std::string StartedProcess::StandardOutputSoFar() const {
-  return ReadWholeFile(outputStem_.string() + ".out");
+  return ReadBytes(outputStem_.string() + ".out");
 }
 
 ProcessOutcome StartedProcess::Wait(std::chrono::seconds bound) {
@@ -30,8 +22,8 @@ ProcessOutcome StartedProcess::Wait(std::chrono::seconds bound) {
     Kill();
   }
   WaitForOutput();
-  outcome.standardOutput = ReadWholeFile(outputStem_.string() + ".out");
-  outcome.standardError = ReadWholeFile(outputStem_.string() + ".err");
+  outcome.standardOutput = ReadBytes(outputStem_.string() + ".out");
+  outcome.standardError = ReadBytes(outputStem_.string() + ".err");
   return outcome;
 }
 

@@ -12,11 +12,9 @@ inline constexpr char kOldText[] = "old data of the last update";
 // The data file for a response of single-byte characters below 0x80: UTF-16 little-endian, no
 // byte-order mark, no terminator.
 inline std::string DataFileBytes(std::string_view text) {
-  std::string bytes;
-  bytes.reserve(2 * text.size());
-  for (const char c : text) {
-    bytes += c;
-    bytes += '\0';
+  std::string bytes(2 * text.size(), '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes[2 * i] = text[i];
   }
   return bytes;
 }

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +21,7 @@
 #include "platform/posix/text_encoding.h"
 #include "platform/tests/instance_process.h"
 #include "platform/windows.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform::posix {
@@ -63,14 +63,10 @@ std::optional<int> PlayPlatformRole(std::string_view role, std::string_view name
 namespace platform::posix {
 namespace {
 
+using pelmorand::test::ReadBytes;
 using pelmorand::test::ScratchFolder;
 
 using tests::OtherInstance;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 const std::string kTaken = std::to_string(error_code::kAlreadyExists);
 const std::string kFree = std::to_string(error_code::kSuccess);
@@ -93,7 +89,7 @@ TEST_F(InstanceLock, FirstTakesTheNameInAPrivateFolderAndNamesItself) {
   struct stat folder {};
   ASSERT_EQ(stat(LockFolder().c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
-  EXPECT_EQ(ReadFile(LockFile()), std::to_string(getpid()) + "\n");
+  EXPECT_EQ(ReadBytes(LockFile()), std::to_string(getpid()) + "\n");
 }
 
 TEST_F(InstanceLock, KilledHoldersLockFileIsTakenOver) {
@@ -104,7 +100,7 @@ TEST_F(InstanceLock, KilledHoldersLockFileIsTakenOver) {
 
   EXPECT_NE(CreateNamedMutex(kWideInstanceName), nullptr);
   EXPECT_EQ(LastError(), error_code::kSuccess);
-  EXPECT_EQ(ReadFile(LockFile()), std::to_string(getpid()) + "\n");
+  EXPECT_EQ(ReadBytes(LockFile()), std::to_string(getpid()) + "\n");
 }
 
 TEST_F(InstanceLock, SecondFindsTheFirstAndAsksItForward) {
@@ -213,7 +209,7 @@ TEST_F(InstanceLock, WithoutARuntimeFolderTheNameIsTakenUnderTheHome) {
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
   ASSERT_EQ(stat(state.c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
-  EXPECT_EQ(ReadFile(state + "/pelmorand/held-under-home.lock"), std::to_string(getpid()) + "\n");
+  EXPECT_EQ(ReadBytes(state + "/pelmorand/held-under-home.lock"), std::to_string(getpid()) + "\n");
 
   if (keptHome) {
     setenv("HOME", keptHome->c_str(), 1);

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <fstream>
-#include <iterator>
 #include <thread>
 
+#include "tests/support/file_bytes.h"
 #include "tools/reference-server/tests/temporary_folder.h"
 
 namespace pelmorand::reference_server {
@@ -41,10 +40,7 @@ class ReferenceServerTest : public ::testing::Test {
     return client.Post("/upd", headers, body, "application/x-www-form-urlencoded");
   }
 
-  std::string Log() const {
-    std::ifstream file(data_.Path() / "requests.log", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string Log() const { return test::ReadBytes(data_.Path() / "requests.log"); }
 
   TemporaryFolder data_;
   std::unique_ptr<ReferenceServer> server_;

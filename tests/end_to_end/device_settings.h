@@ -10,11 +10,11 @@ namespace pelmorand::test {
 // Owner "Alex Morgan", e-mail, model and home; "updcity" asking for the first two cities of a
 // city list of three.
 inline void SeedSettings(TestDevice& device) {
-  device.SetString(kOwnerKey, "Name", "Alex Morgan");
-  device.SetString(kProductKey, "email", "alex@example.org");
-  device.SetString(kProductKey, "model", "Demo Phone");
-  device.SetString(kProductKey, "hlname", "Lunebourg");
-  device.SetString(kProductKey, "updcity", "2-1");
+  device.SetStrings({{kOwnerKey, "Name", "Alex Morgan"},
+                     {kProductKey, "email", "alex@example.org"},
+                     {kProductKey, "model", "Demo Phone"},
+                     {kProductKey, "hlname", "Lunebourg"},
+                     {kProductKey, "updcity", "2-1"}});
   device.WriteProgramFile("updc.lst", "Velmora#Port Serrin#Kaldavik#");
 }
 

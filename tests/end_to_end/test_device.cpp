@@ -2,10 +2,38 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "tests/support/file_bytes.h"
 
 namespace pelmorand::test {
+namespace {
+
+// "HKLM\Pelmorand" as a regedit file names it, "HKEY_LOCAL_MACHINE\Pelmorand".
+std::string RegeditKeyName(std::string_view key) {
+  constexpr std::pair<std::string_view, std::string_view> kRoots[] = {
+      {"HKLM\\", "HKEY_LOCAL_MACHINE\\"}, {"HKCU\\", "HKEY_CURRENT_USER\\"}};
+  for (const auto& [shortName, name] : kRoots) {
+    if (key.starts_with(shortName)) {
+      return std::string(name) + std::string(key.substr(shortName.size()));
+    }
+  }
+  return std::string(key);
+}
+
+std::string RegeditString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+    }
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+}  // namespace
 
 void TestDevice::WriteProgramFile(const std::string& name, std::string_view bytes) const {
   std::ofstream file(programFolder_ / name, std::ios::binary | std::ios::trunc);
@@ -26,6 +54,17 @@ void TestDevice::PointAtServer(uint16_t port, std::string_view path) const {
 
 void TestDevice::SetString(const char* key, const char* name, const std::string& text) {
   RunRegistryToolToSuccess({"set", key, name, "sz", text});
+}
+
+void TestDevice::SetStrings(const std::vector<StringSetting>& settings) {
+  std::string file = "Windows Registry Editor Version 5.00\n";
+  for (const StringSetting& setting : settings) {
+    file += "\n[" + RegeditKeyName(setting.key) + "]\n" + RegeditString(setting.name) + "=" +
+            RegeditString(setting.text) + "\n";
+  }
+  const std::filesystem::path path = NextOutputStem("settings").string() + ".reg";
+  WriteBytes(path, file);
+  RunRegistryToolToSuccess({"import", path.string()});
 }
 
 void TestDevice::SetDword(const char* key, const char* name, uint32_t value) {

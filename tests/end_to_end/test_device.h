@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/end_to_end/updater_process.h"
 #include "tests/support/scratch_folder.h"
@@ -44,6 +45,15 @@ class TestDevice {
   void PointAtServer(uint16_t port, std::string_view path) const;
 
   void SetString(const char* key, const char* name, const std::string& text);
+  struct StringSetting {
+    const char* key;
+    const char* name;
+    std::string text;
+  };
+  // Several strings in one run of the tool, which imports them from a regedit file as an
+  // installer would: each run is a process start, and under qemu or Wine that costs more than
+  // the rest of a short test. Texts of one line.
+  void SetStrings(const std::vector<StringSetting>& settings);
   void SetDword(const char* key, const char* name, uint32_t value);
   void Delete(const char* key, const char* name);
   // What `pelmorand-reg get` prints, without its newline; nothing when the value is absent.

@@ -177,8 +177,11 @@ TEST_F(TemporaryHiveTest, CreatingAKeyThatExistsNeedsNoWriteLock) {
 }
 
 // A hive that a stuck process holds costs the run one wait, not one for every call: after
-// the first write gives up, the others fail at once with the same answer.
-TEST_F(TemporaryHiveTest, AHeldHiveIsWaitedForOnceNotAtEveryCall) {
+// the first write gives up, the others fail at once with the same answer. The wait is the
+// process's for good, so this case is a suite of its own, which runs in a process of its own.
+using SpentWaitTest = TemporaryHiveTest;
+
+TEST_F(SpentWaitTest, AHeldHiveIsWaitedForOnceNotAtEveryCall) {
   ScopedKey key;
   ASSERT_EQ(RegistryCreateKey(RegistryRoot::kLocalMachine, u"Pelmorand", key.out()), 0);
   registry_database::ReleaseSharedHive();

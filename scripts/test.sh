@@ -22,37 +22,47 @@ timed() {
   record "$step" "$(($(date +%s) - began))"
 }
 
-# The suites mostly wait (on the program's own time bounds, on emulated programs starting) while
-# the builds compute, so each suite runs beside the next build. A suite's output goes to a log,
-# shown whole once the suite has ended; the first failure, of a build or a suite, ends the run.
-suite_log=$(mktemp)
-suite_pid=""
+# Each suite runs in the background from the moment its build has ended, beside the builds and
+# suites after it, so that neither processor idles while one suite waits out the program's time
+# bounds. A suite's output goes to a log, shown whole once every build has ended and the suite
+# too; a failed build ends the run at once (after the suites already running), a failed suite
+# after the other suites.
+logs=$(mktemp -d)
+running=""
 start_suite() {
-  suite_step=$1
-  shift
-  suite_began=$(date +%s)
+  suite=$1
+  step=$2
+  shift 2
   (
+    began=$(date +%s)
     ran=0
-    "$@" >"$suite_log" 2>&1 || ran=$?
-    echo "$ran $(date +%s)" >"$suite_log.end"
+    "$@" >"$logs/$suite.log" 2>&1 || ran=$?
+    echo "$ran $began $(date +%s)" >"$logs/$suite.end"
   ) &
-  suite_pid=$!
+  echo "$!" >"$logs/$suite.pid"
+  echo "$step" >"$logs/$suite.step"
+  running="$running $suite"
 }
 finish_suite() {
-  wait "$suite_pid"
-  suite_pid=""
-  cat "$suite_log"
-  read -r suite_status suite_ended <"$suite_log.end"
-  record "$suite_step" "$((suite_ended - suite_began))"
+  suite=$1
+  wait "$(cat "$logs/$suite.pid")" || true
+  running=$(echo "$running" | sed "s/ $suite\b//")
+  cat "$logs/$suite.log"
+  read -r suite_status suite_began suite_ended <"$logs/$suite.end"
+  record "$(cat "$logs/$suite.step")" "$((suite_ended - suite_began))"
   return "$suite_status"
 }
-# A build that fails while a suite runs still shows that suite's outcome.
+finish_suites() {
+  failed=0
+  for suite in $running; do
+    finish_suite "$suite" || failed=1
+  done
+  return "$failed"
+}
 on_exit() {
   exit_status=$?
-  if [ -n "$suite_pid" ]; then
-    finish_suite || true
-  fi
-  rm -f "$suite_log" "$suite_log.end"
+  finish_suites || true
+  rm -rf "$logs"
   exit "$exit_status"
 }
 trap on_exit EXIT
@@ -66,23 +76,24 @@ cmake -S . -B build -DPELMORAND_SANITIZE=ON -DPELMORAND_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$line_tables" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$line_tables" \
   >/dev/null
 timed "x86-64 Linux: build" cmake --build build -j "$jobs"
-start_suite "x86-64 Linux: suite" ctest --test-dir build --output-on-failure -j "$jobs"
+# Most of the Linux and aarch64 cases wait (on the program's time bounds, on servers that
+# trickle), so those suites run twice as many tests at once as there are processors.
+start_suite linux "x86-64 Linux: suite" ctest --test-dir build --output-on-failure -j "$((jobs * 2))"
 
 # Making a Wine prefix takes about a minute, so the Windows suites and the MSI test share one.
-# Wine's test runs stop every program of the prefix when they end, so nothing else runs under
-# Wine beside them: the Windows builds run their resource compiler there.
+# Wine's test runs stop every program of the prefix when they end, so no other suite runs under
+# Wine beside them.
 wine_prefix=$(pwd)/build-win32/wine-prefix
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DPELMORAND_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$line_tables" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$line_tables" \
   >/dev/null
 timed "x86-64 Windows: build" cmake --build build-win32 -j "$jobs"
-finish_suite
 windows_suite_and_msi() {
   ctest --test-dir build-win32 --output-on-failure -j "$jobs" &&
     sh tests/install/msi_test.sh build-win32 "$wine_prefix" build/bin/pelmorand-reference-server
 }
-start_suite "x86-64 Windows: suite and MSI under Wine" windows_suite_and_msi
+start_suite windows "x86-64 Windows: suite and MSI under Wine" windows_suite_and_msi
 
 # aarch64, where char is unsigned. No sanitizers: their runtimes do not run under qemu-user.
 cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
@@ -90,10 +101,7 @@ cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$line_tables" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$line_tables" \
   >/dev/null
 timed "aarch64 Linux: build" cmake --build build-aarch64 -j "$jobs"
-finish_suite
-# The last suite has only the i686 build beside it, and many of its tests wait out the program's
-# time bounds: it runs twice as many tests at once as there are processors.
-start_suite "aarch64 Linux: suite under qemu" sh cmake/run-with-aarch64-binfmt.sh \
+start_suite aarch64 "aarch64 Linux: suite under qemu" sh cmake/run-with-aarch64-binfmt.sh \
   ctest --test-dir build-aarch64 --output-on-failure -j "$((jobs * 2))"
 
 # i686 in the Release build (-O3), with warnings as errors as everywhere. Where the machine cannot
@@ -103,15 +111,16 @@ cmake -S . -B build-win32-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
   -DPELMORAND_WINE_PREFIX="$wine_prefix" >/dev/null
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   timed "i686 Windows: build" cmake --build build-win32-i686 -j "$jobs"
-  finish_suite
+  # Its suite shares the x86-64 suite's prefix.
+  finish_suite windows
   timed "i686 Windows: suite under Wine" \
     ctest --test-dir build-win32-i686 --output-on-failure -j "$jobs"
 else
   timed "i686 Windows: build of the programs" \
     cmake --build build-win32-i686 -j "$jobs" --target pelmorand-updater pelmorand-reg
-  finish_suite
   echo "i686: the programs built, the suite neither built nor run: this machine does not run" \
     "32-bit x86 programs (the kernel refuses Wine's 32-bit loader, /usr/lib/wine/wine)"
 fi
+finish_suites
 record "Whole run (suites beside builds)" "$(($(date +%s) - began_all))"
 printf '\nWhere the time went:\n%s' "$times"

@@ -7,9 +7,6 @@ set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-dependencies.sh
 jobs=$(nproc)
-# A build keeps one compiler more than there are processors at work, to fill the moments when a
-# suite beside it waits and when the build itself links.
-build_jobs=$((jobs + 1))
 
 # Each step's wall time, listed at the end, so a slow run shows where its time went.
 times=""
@@ -78,7 +75,7 @@ began_all=$(date +%s)
 cmake -S . -B build -DPELMORAND_SANITIZE=ON -DPELMORAND_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$line_tables" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$line_tables" \
   >/dev/null
-timed "x86-64 Linux: build" cmake --build build -j "$build_jobs"
+timed "x86-64 Linux: build" cmake --build build -j "$jobs"
 # Most of the Linux and aarch64 cases wait (on the program's time bounds, on servers that
 # trickle), so those suites run twice as many tests at once as there are processors.
 start_suite linux "x86-64 Linux: suite" ctest --test-dir build --output-on-failure -j "$((jobs * 2))"
@@ -91,7 +88,7 @@ cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DPELMORAND_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$line_tables" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$line_tables" \
   >/dev/null
-timed "x86-64 Windows: build" cmake --build build-win32 -j "$build_jobs"
+timed "x86-64 Windows: build" cmake --build build-win32 -j "$jobs"
 windows_suite_and_msi() {
   ctest --test-dir build-win32 --output-on-failure -j "$jobs" &&
     sh tests/install/msi_test.sh build-win32 "$wine_prefix" build/bin/pelmorand-reference-server
@@ -103,7 +100,7 @@ cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
   -DPELMORAND_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$line_tables" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$line_tables" \
   >/dev/null
-timed "aarch64 Linux: build" cmake --build build-aarch64 -j "$build_jobs"
+timed "aarch64 Linux: build" cmake --build build-aarch64 -j "$jobs"
 start_suite aarch64 "aarch64 Linux: suite under qemu" sh cmake/run-with-aarch64-binfmt.sh \
   ctest --test-dir build-aarch64 --output-on-failure -j "$((jobs * 2))"
 
@@ -113,14 +110,14 @@ cmake -S . -B build-win32-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
   -DCMAKE_BUILD_TYPE=Release -DPELMORAND_WARNINGS_AS_ERRORS=ON \
   -DPELMORAND_WINE_PREFIX="$wine_prefix" >/dev/null
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  timed "i686 Windows: build" cmake --build build-win32-i686 -j "$build_jobs"
+  timed "i686 Windows: build" cmake --build build-win32-i686 -j "$jobs"
   # Its suite shares the x86-64 suite's prefix.
   finish_suite windows
   timed "i686 Windows: suite under Wine" \
     ctest --test-dir build-win32-i686 --output-on-failure -j "$jobs"
 else
   timed "i686 Windows: build of the programs" \
-    cmake --build build-win32-i686 -j "$build_jobs" --target pelmorand-updater pelmorand-reg
+    cmake --build build-win32-i686 -j "$jobs" --target pelmorand-updater pelmorand-reg
   echo "i686: the programs built, the suite neither built nor run: this machine does not run" \
     "32-bit x86 programs (the kernel refuses Wine's 32-bit loader, /usr/lib/wine/wine)"
 fi

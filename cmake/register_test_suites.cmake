@@ -4,8 +4,10 @@
 # What GoogleTest prints when it ran cases and skipped every one: such a test is reported as
 # skipped. CTest reports a test whose output matches as skipped even when it failed, so the
 # pattern holds only where the summary ends with the skipped cases, no failure after them.
-set(PELMORAND_ALL_CASES_SKIPPED
-    "\\[  PASSED  \\] 0 tests\\.\r?\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\r?\n(\\[  SKIPPED \\] [^\r\n]*\r?\n)*$")
+string(CONCAT PELMORAND_ALL_CASES_SKIPPED
+       "\\[  PASSED  \\] 0 tests\\.\r?\n"
+       "\\[  SKIPPED \\] [0-9]+ tests?, listed below:\r?\n"
+       "(\\[  SKIPPED \\] [^\r\n]*\r?\n)*$")
 
 function(pelmorand_register_test_suites)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;PROGRAM;LISTING;WORKING_DIRECTORY;TEST_FILTER"
@@ -40,14 +42,11 @@ function(pelmorand_register_test_suites)
     file(WRITE "${arg_LISTING}" "${suites}")
   endif()
   file(READ "${arg_LISTING}" suites)
-  string(REGEX REPLACE "^-" "" left_out "${arg_TEST_FILTER}")
-  if(left_out)
-    set(left_out "-${left_out}")
-  endif()
-  # Two programs may hold suites of the same name.
+  # A test is named after its program too: two programs may hold suites of the same name.
   foreach(suite ${suites})
     set(test "${arg_NAME}/${suite}")
-    add_test("${test}" ${arg_EMULATOR} "${arg_PROGRAM}" "--gtest_filter=${suite}.*${left_out}")
+    add_test("${test}" ${arg_EMULATOR} "${arg_PROGRAM}"
+             "--gtest_filter=${suite}.*${arg_TEST_FILTER}")
     set_tests_properties("${test}" PROPERTIES WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}"
                          SKIP_REGULAR_EXPRESSION "${PELMORAND_ALL_CASES_SKIPPED}"
                          ${arg_PROPERTIES})

@@ -1,18 +1,18 @@
 #!/bin/sh
-# Installs, as root on Debian 12, the packages the build, the tests and the demo need; does
-# nothing when they are all present. The MinGW-w64 compilers, GoogleTest's sources and Wine are
-# for the Win32 builds and their tests (wine32 from the i386 architecture for the i686 build);
-# wixl builds the per-user MSI. The aarch64 cross compiler, the arm64 multiarch libraries and
-# qemu-user are for the aarch64 build and its suite. Xvfb, xdotool and ImageMagick for windows
-# shown, driven and pictured on a virtual screen, matchbox and xprop for the Linux dialog's
-# picture under a phone's window manager; GTK 3, Xlib, AT-SPI and D-Bus for the desktop
-# message boxes and the tests that read them; man for the check of the installed man pages;
-# OpenSSL's command, Python and util-linux's unshare and mount for the test authority, its
+# Installs, as root on Debian 12, the packages the build, the tests and the demo need; does nothing
+# when they are all present. Ninja runs the test command's builds. The MinGW-w64 compilers,
+# GoogleTest's sources and Wine are for the Win32 builds and their tests (wine32 from the i386
+# architecture for the i686 build); wixl builds the per-user MSI. The aarch64 cross compiler, the
+# arm64 multiarch libraries and qemu-user are for the aarch64 build and its suite. Xvfb, xdotool
+# and ImageMagick for windows shown, driven and pictured on a virtual screen, matchbox and xprop
+# for the Linux dialog's picture under a phone's window manager; GTK 3, Xlib, AT-SPI and D-Bus for
+# the desktop message boxes and the tests that read them; man for the check of the installed man
+# pages; OpenSSL's command, Python and util-linux's unshare and mount for the test authority, its
 # certificates and the TLS fronts of the HTTPS tests and demo. libcurl is the GnuTLS build: most
 # devices speak plain HTTP, and the OpenSSL build would load and initialise OpenSSL's TLS library
 # at every start for nothing; GnuTLS costs little until a TLS run uses it.
 set -eu
-packages="cmake make g++ pkg-config git ca-certificates \
+packages="cmake make ninja-build g++ pkg-config git ca-certificates \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsqlite3-dev libcurl4-gnutls-dev libcpp-httplib-dev \
   clang libclang-rt-14-dev curl time procps hyperfine \

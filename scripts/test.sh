@@ -67,6 +67,10 @@ on_exit() {
 }
 trap on_exit EXIT
 
+# Ninja, where a tree is new: beside make it spends about a tenth less processor time on a build
+# (no shell and cmake runs of make's for each step), and the processors are what bound the run.
+export CMAKE_GENERATOR=Ninja
+
 # The trees with debugging information carry line tables only: enough for the sanitizers' reports
 # and a crash's stack, and a quarter less compile time than full debugging information.
 line_tables="-O2 -g1 -DNDEBUG"

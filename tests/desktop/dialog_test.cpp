@@ -71,9 +71,9 @@ class DialogTest : public DesktopTest, public ::testing::WithParamInterface<Fail
 TEST_P(DialogTest, ShowsEachBoxUntilTheKeyDismissesIt) {
   const FailedRun& run = GetParam();
   TestDevice device;
-  device.SetString(kProductKey, "updcity", "1-1");
-  device.SetDword(kProductKey, "updtype", run.updateTypeBefore);
-  device.SetString(kProductKey, "TOKV", "earlier");
+  device.Set({{kProductKey, "updcity", "1-1"},
+              {kProductKey, "updtype", run.updateTypeBefore},
+              {kProductKey, "TOKV", "earlier"}});
   if (run.cityListPresent) {
     device.WriteProgramFile("updc.lst", "Velmora#");
   }
@@ -95,8 +95,9 @@ TEST_P(DialogTest, ShowsEachBoxUntilTheKeyDismissesIt) {
   EXPECT_EQ(MaskMessageNumbers(outcome.standardError), lines);
   EXPECT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(device.ReadProgramFile("updc.dat"), kOldData);
-  EXPECT_EQ(device.Get(kProductKey, "updtype"), std::to_string(run.updateTypeAfter));
-  EXPECT_EQ(device.Get(kProductKey, "TOKV"), "earlier");
+  const KeyValues stored = device.Values(kProductKey);
+  EXPECT_EQ(stored.Get("updtype"), std::to_string(run.updateTypeAfter));
+  EXPECT_EQ(stored.Get("TOKV"), "earlier");
 }
 
 const ExpectedBox kRefused{"Pelmorand", "Access to the secured http site is denied!: {n}",

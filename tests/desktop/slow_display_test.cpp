@@ -35,9 +35,8 @@ using SlowDisplayTest = DesktopTest;
 
 TEST_F(SlowDisplayTest, ADisplayThatAnswersLateStillShowsTheDialog) {
   TestDevice device;
-  SeedSettings(device);
+  SeedSettings(device, {{kProductKey, "updtype", 2}});
   std::filesystem::remove(device.ProgramFolder() / "updc.lst");
-  device.SetDword(kProductKey, "updtype", 2);
   ScriptedHttpServer server({DataReply("fresh", "s0042")});
   device.PointAtServer(server.Port(), "/upd");
   LaunchOnDisplay(device, desktop_.DisplayName(), Toolkit::kInstalled);

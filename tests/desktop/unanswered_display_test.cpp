@@ -35,9 +35,8 @@ class UnansweringDisplayTest : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(UnansweringDisplayTest, TheRunEndsAsWithoutADisplay) {
   TestDevice device;
-  SeedSettings(device);
+  SeedSettings(device, {{kProductKey, "updtype", 2}});
   std::filesystem::remove(device.ProgramFolder() / "updc.lst");
-  device.SetDword(kProductKey, "updtype", 2);
   ScriptedHttpServer server({DataReply("fresh", "s0042")});
   device.PointAtServer(server.Port(), "/upd");
   std::unique_ptr<UnansweringDisplay> display;
@@ -54,8 +53,9 @@ TEST_P(UnansweringDisplayTest, TheRunEndsAsWithoutADisplay) {
   EXPECT_EQ(outcome.standardError, "Error!: Can't read update cities data!\n");
   EXPECT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(device.ReadProgramFile("updc.dat"), std::string("f\0r\0e\0s\0h\0", 10));
-  EXPECT_EQ(device.Get(kProductKey, "updtype"), "2");
-  EXPECT_EQ(device.Get(kProductKey, "TOKV"), "s0042");
+  const KeyValues stored = device.Values(kProductKey);
+  EXPECT_EQ(stored.Get("updtype"), "2");
+  EXPECT_EQ(stored.Get("TOKV"), "s0042");
   if (display) {
     EXPECT_GT(display->Connections(), 0) << "the run never tried the display";
   }

@@ -30,11 +30,12 @@ class CitySelectionTest : public ::testing::TestWithParam<CitySelection> {};
 TEST_P(CitySelectionTest, SendsTheCitiesItNames) {
   const CitySelection& selection = GetParam();
   TestDevice device;
-  SeedSettings(device);
-  device.SetDword(kProductKey, "updtype", 1);
+  std::vector<TestDevice::Setting> settings = {{kProductKey, "updtype", 1}};
   if (selection.updcity) {
-    device.SetString(kProductKey, "updcity", *selection.updcity);
-  } else {
+    settings.emplace_back(kProductKey, "updcity", *selection.updcity);
+  }
+  SeedSettings(device, settings);
+  if (!selection.updcity) {
     device.Delete(kProductKey, "updcity");
   }
   if (selection.cityList) {

@@ -82,8 +82,7 @@ class DataFileSituation : public ::testing::TestWithParam<Situation> {};
 TEST_P(DataFileSituation, RunWritesAndRemovesOnlyTheProgramsOwnFiles) {
   const Situation& row = GetParam();
   TestDevice device;
-  SeedSettings(device);
-  device.SetDword(kProductKey, "updtype", 7);
+  SeedSettings(device, {{kProductKey, "updtype", 7}});
   device.WriteProgramFile("updc.dat", DataFileBytes(kOldText));
   row.place(device);
   ScriptedHttpServer server({DataReply(row.answer)});
@@ -132,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DataFileSituation, ::testing::ValuesIn(kSituation
 TEST(OverlappingRuns, LeaveTheDataFileOldOrOneAnswerWhole) {
   constexpr int kRuns = 4;
   TestDevice device;
-  SeedSettings(device);
-  device.SetDword(kProductKey, "updtype", 1);
+  SeedSettings(device, {{kProductKey, "updtype", 1}});
   device.WriteProgramFile("updc.dat", DataFileBytes(kOldText));
   device.BreakInstanceLock();
 

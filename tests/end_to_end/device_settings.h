@@ -2,19 +2,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/end_to_end/test_device.h"
 
 namespace pelmorand::test {
 
 // Owner "Alex Morgan", e-mail, model and home; "updcity" asking for the first two cities of a
-// city list of three.
-inline void SeedSettings(TestDevice& device) {
-  device.SetStrings({{kOwnerKey, "Name", "Alex Morgan"},
-                     {kProductKey, "email", "alex@example.org"},
-                     {kProductKey, "model", "Demo Phone"},
-                     {kProductKey, "hlname", "Lunebourg"},
-                     {kProductKey, "updcity", "2-1"}});
+// city list of three; then `more` (a test's own values, which may replace those), all in one
+// run of the registry tool.
+inline void SeedSettings(TestDevice& device, const std::vector<TestDevice::Setting>& more = {}) {
+  std::vector<TestDevice::Setting> settings = {{kOwnerKey, "Name", "Alex Morgan"},
+                                               {kProductKey, "email", "alex@example.org"},
+                                               {kProductKey, "model", "Demo Phone"},
+                                               {kProductKey, "hlname", "Lunebourg"},
+                                               {kProductKey, "updcity", "2-1"}};
+  settings.insert(settings.end(), more.begin(), more.end());
+  device.Set(settings);
   device.WriteProgramFile("updc.lst", "Velmora#Port Serrin#Kaldavik#");
 }
 

@@ -76,8 +76,7 @@ class ForegroundWindow {
 
 TEST(SingleInstanceForeground, ASecondUpdaterBringsTheFirstOnesFrameToTheForeground) {
   TestDevice device;
-  SeedSettings(device);
-  device.SetDword(kProductKey, "updtype", 2);
+  SeedSettings(device, {{kProductKey, "updtype", 2}});
   ScriptedHttpServer server({UpdateReply("HTTP/1.1 200 OK", "1007", "")});
   device.PointAtServer(server.Port(), "/upd");
   const std::unique_ptr<StartedProcess> first = device.StartUpdater(MessageBoxes::kLeftAlone);

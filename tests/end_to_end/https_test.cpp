@@ -31,9 +31,7 @@ class HttpsTest : public ::testing::Test {
     if (const auto why = WhyNoTlsFronts()) {
       GTEST_SKIP() << *why;
     }
-    SeedSettings(device_);
-    device_.SetDword(kProductKey, "updtype", 2);
-    device_.SetString(kProductKey, "TOKV", kStoredSession);
+    SeedSettings(device_, {{kProductKey, "updtype", 2}, {kProductKey, "TOKV", kStoredSession}});
     device_.WriteProgramFile("updc.dat", kOldData);
   }
 
@@ -43,14 +41,16 @@ class HttpsTest : public ::testing::Test {
 
   void ExpectNothingStored() {
     EXPECT_EQ(device_.ReadProgramFile("updc.dat"), std::string(kOldData));
-    EXPECT_EQ(device_.Get(kProductKey, "updtype"), "1");
-    EXPECT_EQ(device_.Get(kProductKey, "TOKV"), kStoredSession);
+    const KeyValues stored = device_.Values(kProductKey);
+    EXPECT_EQ(stored.Get("updtype"), "1");
+    EXPECT_EQ(stored.Get("TOKV"), kStoredSession);
   }
 
   void ExpectStored() {
     EXPECT_EQ(device_.ReadProgramFile("updc.dat"), DataFileBytes(kNewData));
-    EXPECT_EQ(device_.Get(kProductKey, "updtype"), "2");
-    EXPECT_EQ(device_.Get(kProductKey, "TOKV"), "s0001");
+    const KeyValues stored = device_.Values(kProductKey);
+    EXPECT_EQ(stored.Get("updtype"), "2");
+    EXPECT_EQ(stored.Get("TOKV"), "s0001");
   }
 
   TestDevice device_;

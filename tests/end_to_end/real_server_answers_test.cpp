@@ -180,9 +180,7 @@ class RealServerAnswersTest : public ::testing::TestWithParam<ServerAnswers> {};
 TEST_P(RealServerAnswersTest, FollowsAndReadsThemAsHttpDefinesThem) {
   const ServerAnswers& row = GetParam();
   TestDevice device;
-  SeedSettings(device);
-  device.SetDword(kProductKey, "updtype", 2);
-  device.SetString(kProductKey, "TOKV", "earlier");
+  SeedSettings(device, {{kProductKey, "updtype", 2}, {kProductKey, "TOKV", "earlier"}});
   device.WriteProgramFile("updc.dat", kOldData);
   const ScriptedHttpServer second(row.secondAnswers());
   const ScriptedHttpServer first(row.firstAnswers(second.Port()));

@@ -62,8 +62,9 @@ TEST(ReferenceServer, InitialSetThenCitiesThenNothingNew) {
   EXPECT_EQ(initial.exitCode, 0);
   EXPECT_EQ(initial.standardError, "");
   EXPECT_EQ(device.ReadProgramFile("updc.dat"), AsUtf16(ReadShippedData("initial.txt")));
-  EXPECT_EQ(device.Get(kProductKey, "updtype"), "2");
-  const std::optional<std::string> session = device.Get(kProductKey, "TOKV");
+  const KeyValues stored = device.Values(kProductKey);
+  EXPECT_EQ(stored.Get("updtype"), "2");
+  const std::optional<std::string> session = stored.Get("TOKV");
   ASSERT_TRUE(session.has_value());
   EXPECT_TRUE(IsReferenceSessionIdentifier(*session)) << *session;
 

@@ -34,10 +34,11 @@ class RequestHeadTest : public ::testing::TestWithParam<Head> {};
 TEST_P(RequestHeadTest, CarriesTheProgramsLinesAndNoOthers) {
   const Head& row = GetParam();
   TestDevice device;
-  SeedSettings(device);
+  std::vector<TestDevice::Setting> session;
   if (*row.storedSession != '\0') {
-    device.SetString(kProductKey, "TOKV", row.storedSession);
+    session.emplace_back(kProductKey, "TOKV", row.storedSession);
   }
+  SeedSettings(device, session);
   ScriptedHttpServer server({DataReply("data")});
   device.PointAtServer(server.Port(), "/upd");
 

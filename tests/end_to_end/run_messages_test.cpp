@@ -29,11 +29,11 @@ class FailedExchangeTest : public ::testing::TestWithParam<FailedExchange> {};
 TEST_P(FailedExchangeTest, ShowsTheMessageAndStoresNoData) {
   const FailedExchange& failure = GetParam();
   TestDevice device;
-  SeedSettings(device);
+  std::vector<TestDevice::Setting> settings = {{kProductKey, "TOKV", "earlier"}};
   if (failure.storedBefore) {
-    device.SetDword(kProductKey, "updtype", *failure.storedBefore);
+    settings.emplace_back(kProductKey, "updtype", *failure.storedBefore);
   }
-  device.SetString(kProductKey, "TOKV", "earlier");
+  SeedSettings(device, settings);
   device.WriteProgramFile("updc.dat", kOldData);
   ScriptedHttpServer server({failure.reply});
   device.PointAtServer(server.Port(), "/upd");
@@ -44,8 +44,9 @@ TEST_P(FailedExchangeTest, ShowsTheMessageAndStoresNoData) {
   EXPECT_EQ(MaskMessageNumbers(outcome.standardError), failure.message);
   EXPECT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(device.ReadProgramFile("updc.dat"), kOldData);
-  EXPECT_EQ(device.Get(kProductKey, "updtype"), std::to_string(failure.storedAfter));
-  EXPECT_EQ(device.Get(kProductKey, "TOKV"), "earlier") << "a refused exchange keeps the session";
+  const KeyValues stored = device.Values(kProductKey);
+  EXPECT_EQ(stored.Get("updtype"), std::to_string(failure.storedAfter));
+  EXPECT_EQ(stored.Get("TOKV"), "earlier") << "a refused exchange keeps the session";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,9 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunMessages, AMissingCityListIsReportedAndTheUpdateGoesOnWithoutCities) {
   TestDevice device;
-  SeedSettings(device);
+  SeedSettings(device, {{kProductKey, "updtype", 2}});
   std::filesystem::remove(device.ProgramFolder() / "updc.lst");
-  device.SetDword(kProductKey, "updtype", 2);
   ScriptedHttpServer server({DataReply("fresh")});
   device.PointAtServer(server.Port(), "/upd");
 

@@ -47,9 +47,7 @@ ScriptedReply DataWith(const std::string& setCookie) {
 
 TEST(ServerCookiesTest, SessionCookieOfARedirectGoesBackOnTheRedirectedRequestOnly) {
   TestDevice device;
-  SeedSettings(device);
-  device.SetDword(kProductKey, "updtype", 2);
-  device.SetString(kProductKey, "TOKV", "earlier");
+  SeedSettings(device, {{kProductKey, "updtype", 2}, {kProductKey, "TOKV", "earlier"}});
   // The redirect says that the connection closes, as the scripted server closes it: otherwise
   // WinINet may send the redirected request into the closing connection.
   ScriptedHttpServer server(
@@ -76,9 +74,7 @@ TEST(ServerCookiesTest, SessionCookieOfARedirectGoesBackOnTheRedirectedRequestOn
 
 TEST(ServerCookiesTest, CookieWithAnExpiryDateGoesBackInLaterRunsUntilItExpires) {
   TestDevice device;
-  SeedSettings(device);
-  device.SetDword(kProductKey, "updtype", 2);
-  device.SetString(kProductKey, "TOKV", "earlier");
+  SeedSettings(device, {{kProductKey, "updtype", 2}, {kProductKey, "TOKV", "earlier"}});
   ScriptedHttpServer server(
       {DataWith("Set-Cookie: pref=p1; " + std::string(kLasting) + "; Path=/"),
        DataWith("Set-Cookie: visit=v1; Path=/"),

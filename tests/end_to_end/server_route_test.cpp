@@ -118,9 +118,7 @@ class ServerRouteTest : public ::testing::TestWithParam<Route> {};
 TEST_P(ServerRouteTest, ReachesTheServersItNamesAndNoOthers) {
   const Route& route = GetParam();
   TestDevice device;
-  SeedSettings(device);
-  device.SetDword(kProductKey, "updtype", 2);
-  device.SetString(kProductKey, "TOKV", "earlier");
+  SeedSettings(device, {{kProductKey, "updtype", 2}, {kProductKey, "TOKV", "earlier"}});
   device.WriteProgramFile("updc.dat", kOldData);
   const ScriptedHttpServer second({route.secondAnswer()});
   const ScriptedHttpServer first({route.firstAnswer(second.Port())});
@@ -146,9 +144,10 @@ TEST_P(ServerRouteTest, ReachesTheServersItNamesAndNoOthers) {
   }
   EXPECT_EQ(device.ReadProgramFile("updc.dat"),
             route.newData ? DataFileBytes(kRedirectedData) : std::string(kOldData));
-  EXPECT_EQ(device.Get(kProductKey, "updtype"), std::to_string(route.storedAfter));
+  const KeyValues stored = device.Values(kProductKey);
+  EXPECT_EQ(stored.Get("updtype"), std::to_string(route.storedAfter));
   if (route.firstRequests == 0 && route.secondRequests == 0) {
-    EXPECT_EQ(device.Get(kProductKey, "TOKV"), "earlier") << "a run that reached no server";
+    EXPECT_EQ(stored.Get("TOKV"), "earlier") << "a run that reached no server";
   }
 }
 

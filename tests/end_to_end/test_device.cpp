@@ -1,5 +1,8 @@
 #include "tests/end_to_end/test_device.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -33,7 +36,52 @@ std::string RegeditString(std::string_view text) {
   return quoted + '"';
 }
 
+std::string RegeditData(const std::variant<std::string, uint32_t>& value) {
+  if (const uint32_t* number = std::get_if<uint32_t>(&value)) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(*number));
+    return std::string("dword:") + digits;
+  }
+  return RegeditString(std::get<std::string>(value));
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
 }  // namespace
+
+KeyValues::KeyValues(std::string_view listed) {
+  while (!listed.empty()) {
+    const size_t end = listed.find('\n');
+    std::string_view line = listed.substr(0, end);
+    listed.remove_prefix(end == std::string_view::npos ? listed.size() : end + 1);
+    // The Windows tool ends its lines as a Windows program does.
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    const size_t nameEnd = line.find('\t');
+    if (nameEnd == std::string_view::npos) {
+      continue;
+    }
+    const size_t typeEnd = line.find('\t', nameEnd + 1);
+    if (typeEnd != std::string_view::npos) {
+      values_.emplace_back(line.substr(0, nameEnd), line.substr(typeEnd + 1));
+    }
+  }
+}
+
+std::optional<std::string> KeyValues::Get(std::string_view name) const {
+  for (const auto& [valueName, text] : values_) {
+    if (SameName(valueName, name)) {
+      return text;
+    }
+  }
+  return std::nullopt;
+}
 
 void TestDevice::WriteProgramFile(const std::string& name, std::string_view bytes) const {
   std::ofstream file(programFolder_ / name, std::ios::binary | std::ios::trunc);
@@ -56,11 +104,11 @@ void TestDevice::SetString(const char* key, const char* name, const std::string&
   RunRegistryToolToSuccess({"set", key, name, "sz", text});
 }
 
-void TestDevice::SetStrings(const std::vector<StringSetting>& settings) {
+void TestDevice::Set(const std::vector<Setting>& settings) {
   std::string file = "Windows Registry Editor Version 5.00\n";
-  for (const StringSetting& setting : settings) {
+  for (const Setting& setting : settings) {
     file += "\n[" + RegeditKeyName(setting.key) + "]\n" + RegeditString(setting.name) + "=" +
-            RegeditString(setting.text) + "\n";
+            RegeditData(setting.value) + "\n";
   }
   const std::filesystem::path path = NextOutputStem("settings").string() + ".reg";
   WriteBytes(path, file);
@@ -87,6 +135,11 @@ std::optional<std::string> TestDevice::Get(const char* key, const char* name) {
     }
   }
   return outcome.standardOutput;
+}
+
+KeyValues TestDevice::Values(const char* key) {
+  const ProcessOutcome outcome = RunRegistryTool({"list", key});
+  return KeyValues(outcome.exitCode == 0 ? outcome.standardOutput : std::string());
 }
 
 std::unique_ptr<StartedProcess> TestDevice::StartUpdater(MessageBoxes boxes) {

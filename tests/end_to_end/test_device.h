@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "tests/end_to_end/updater_process.h"
@@ -26,6 +28,18 @@ inline constexpr char kProductKey[] = "HKLM\\Pelmorand";
 inline constexpr char kOwnerKey[] = "HKCU\\ControlPanel\\Owner";
 // The data file an earlier run left, for the tests that look whether a run replaces it.
 inline constexpr char kOldData[] = "old data";
+
+// The values of one key as they were when read, each as `pelmorand-reg get` prints it.
+class KeyValues {
+ public:
+  // `listed`: the lines of `pelmorand-reg list`, NAME TAB TYPE TAB TEXT each.
+  explicit KeyValues(std::string_view listed);
+  // Names are told apart as the registry tells them apart: without regard to case.
+  std::optional<std::string> Get(std::string_view name) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> values_;
+};
 
 class TestDevice {
  public:
@@ -45,19 +59,27 @@ class TestDevice {
   void PointAtServer(uint16_t port, std::string_view path) const;
 
   void SetString(const char* key, const char* name, const std::string& text);
-  struct StringSetting {
+  // A value for `Set`: a string of one line, or a 32-bit number.
+  struct Setting {
+    Setting(const char* valueKey, const char* valueName, std::string text)
+        : key(valueKey), name(valueName), value(std::move(text)) {}
+    Setting(const char* valueKey, const char* valueName, uint32_t number)
+        : key(valueKey), name(valueName), value(number) {}
     const char* key;
     const char* name;
-    std::string text;
+    std::variant<std::string, uint32_t> value;
   };
-  // Several strings in one run of the tool, which imports them from a regedit file as an
+  // Several values in one run of the tool, which imports them from a regedit file as an
   // installer would: each run is a process start, and under qemu or Wine that costs more than
-  // the rest of a short test. Texts of one line.
-  void SetStrings(const std::vector<StringSetting>& settings);
+  // the rest of a short test.
+  void Set(const std::vector<Setting>& settings);
   void SetDword(const char* key, const char* name, uint32_t value);
   void Delete(const char* key, const char* name);
   // What `pelmorand-reg get` prints, without its newline; nothing when the value is absent.
   std::optional<std::string> Get(const char* key, const char* name);
+  // The values of `key` in one run of the tool (`pelmorand-reg list`); none when the key is
+  // absent.
+  KeyValues Values(const char* key);
 
   std::unique_ptr<StartedProcess> StartUpdater(MessageBoxes boxes = MessageBoxes::kWatched);
   ProcessOutcome RunUpdater();

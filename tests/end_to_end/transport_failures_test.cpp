@@ -102,8 +102,7 @@ TEST_P(TransportFailureTest, EndsWithItsMessageAndStoresOnlyAWholeAnswer) {
   const Breakage& breakage = GetParam();
   const Outcome& expected = ThisPlatform() == Platform::kWin32 ? breakage.win32 : breakage.posix;
   TestDevice device;
-  SeedSettings(device);
-  device.SetDword(kProductKey, "updtype", 2);
+  SeedSettings(device, {{kProductKey, "updtype", 2}});
   device.WriteProgramFile("updc.dat", kOldData);
   std::optional<ScriptedHttpServer> server;
   std::optional<ClosedPort> refusing;

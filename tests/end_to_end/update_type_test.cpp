@@ -37,10 +37,11 @@ class UpdateTypeTransition : public ::testing::TestWithParam<Transition> {};
 TEST_P(UpdateTypeTransition, RunLeavesTheExpectedStateBehind) {
   const Transition& row = GetParam();
   TestDevice device;
-  SeedSettings(device);
+  std::vector<TestDevice::Setting> settings;
   if (row.storedBefore) {
-    device.SetDword(kProductKey, "updtype", *row.storedBefore);
+    settings.emplace_back(kProductKey, "updtype", *row.storedBefore);
   }
+  SeedSettings(device, settings);
   if (row.answer == ServerAnswer::kDataFileCannotBeCreated) {
     // A folder in the data file's place cannot be replaced by a file.
     std::filesystem::create_directories(device.ProgramFolder() / "updc.dat" / "in the way");

@@ -55,10 +55,12 @@ Started Start(const std::filesystem::path& program, const std::vector<std::strin
   startup.hStdOutput = output;
   startup.hStdError = errors;
   PROCESS_INFORMATION process{};
+  // No console for the console programs (the registry tool, the watcher): their output goes to
+  // the files given, and a console of their own would cost a console host process each.
   void* environment =
       environmentBlock == nullptr ? nullptr : const_cast<wchar_t*>(environmentBlock->c_str());
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment, nullptr, &startup,
+                      CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, environment, nullptr, &startup,
                       &process)) {
     return {};
   }

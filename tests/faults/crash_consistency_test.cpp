@@ -59,8 +59,7 @@ struct DeviceState {
 class CrashConsistencyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SeedSettings(device_);
-    device_.SetString(kProductKey, "TOKV", Session(0));
+    SeedSettings(device_, {{kProductKey, "TOKV", Session(0)}});
     before_.session = Session(0);
     before_.data = DataFileBytes(GenerationText(0));
     device_.WriteProgramFile("updc.dat", before_.data);
@@ -114,8 +113,9 @@ class CrashConsistencyTest : public ::testing::Test {
         << "a data file of " << data->size() << " bytes is neither the old one ("
         << before_.data.size() << ") nor the new one (" << newData.size() << ")";
 
-    const std::optional<std::string> updateType = device_.Get(kProductKey, "updtype");
-    const std::optional<std::string> session = device_.Get(kProductKey, "TOKV");
+    const KeyValues stored = device_.Values(kProductKey);
+    const std::optional<std::string> updateType = stored.Get("updtype");
+    const std::optional<std::string> session = stored.Get("TOKV");
     ASSERT_TRUE(updateType.has_value() && session.has_value()) << "the hive lost a value";
     EXPECT_TRUE(*updateType == "1" || *updateType == "2") << "updtype " << *updateType;
     EXPECT_TRUE(*session == before_.session || *session == newSession) << "TOKV " << *session;

@@ -112,11 +112,11 @@ class DamagedHiveTest : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedHiveTest, RunEndsAtOnceAsOnADeviceWithoutSettings) {
   TestDevice device;
-  device.SetString(kProductKey, "email", "alex@example.org");
-  device.SetString(kProductKey, "model", "Demo Phone");
-  device.SetString(kProductKey, "hlname", "Lunebourg");
-  device.SetString(kProductKey, "updcity", "Velmora");
-  device.SetDword(kProductKey, "updtype", 2);
+  device.Set({{kProductKey, "email", "alex@example.org"},
+              {kProductKey, "model", "Demo Phone"},
+              {kProductKey, "hlname", "Lunebourg"},
+              {kProductKey, "updcity", "Velmora"},
+              {kProductKey, "updtype", 2}});
   ASSERT_TRUE(GetParam().apply(HivePath(device)));
   ScriptedHttpServer server({DataReply(kCityLine)});
   device.PointAtServer(server.Port(), "/upd");

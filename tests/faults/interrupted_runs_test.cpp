@@ -51,8 +51,7 @@ bool WritesATemporary(uint32_t process, const std::filesystem::path& folder,
 class InterruptedRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    SeedSettings(device_);
-    device_.SetDword(kProductKey, "updtype", 1);
+    SeedSettings(device_, {{kProductKey, "updtype", 1}});
     device_.WriteProgramFile("updc.dat", DataFileBytes(kOldText));
   }
 

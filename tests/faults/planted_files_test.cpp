@@ -35,8 +35,7 @@ bool Exists(const std::filesystem::path& path) {
 class PlantedFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SeedSettings(device_);
-    device_.SetDword(kProductKey, "updtype", 1);
+    SeedSettings(device_, {{kProductKey, "updtype", 1}});
     device_.WriteProgramFile("updc.dat", DataFileBytes(kOldText));
   }
 
@@ -134,8 +133,7 @@ class NoRegularCityListTest : public ::testing::TestWithParam<NoRegularFile> {};
 
 TEST_P(NoRegularCityListTest, IsReportedAsMissingAndTheUpdateGoesOnWithoutCities) {
   TestDevice device;
-  SeedSettings(device);
-  device.SetDword(kProductKey, "updtype", 2);
+  SeedSettings(device, {{kProductKey, "updtype", 2}});
   std::filesystem::remove(device.ProgramFolder() / "updc.lst");
   GetParam().place(device.ProgramFolder() / "updc.lst");
   ScriptedHttpServer server({DataReply("fresh")});

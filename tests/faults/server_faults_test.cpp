@@ -177,8 +177,7 @@ TEST_P(ServerFaultTest, EndsNormallyAndLeavesTheFilesAndTheHiveWhole) {
   const Fault& fault = GetParam();
   TestDevice device;
   device.WriteProgramFile("updc.lst", "Velmora#Port Serrin#");
-  device.SetDword(kProductKey, "updtype", 2);
-  device.SetString(kProductKey, "TOKV", kStoredSession);
+  device.Set({{kProductKey, "updtype", 2}, {kProductKey, "TOKV", kStoredSession}});
   const std::string oldData = DataFileBytes(LabelledText("earlier data", 64 * 1024));
   device.WriteProgramFile("updc.dat", oldData);
 
@@ -210,8 +209,9 @@ TEST_P(ServerFaultTest, EndsNormallyAndLeavesTheFilesAndTheHiveWhole) {
   EXPECT_TRUE(*data == expectedData)
       << "the data file holds " << data->size() << " bytes, not the "
       << (fault.data == DataAfter::kOld ? "old " : "new ") << expectedData.size();
-  EXPECT_EQ(device.Get(kProductKey, "updtype"), std::to_string(fault.updateTypeAfter));
-  EXPECT_EQ(device.Get(kProductKey, "TOKV"), fault.sessionAfter);
+  const KeyValues stored = device.Values(kProductKey);
+  EXPECT_EQ(stored.Get("updtype"), std::to_string(fault.updateTypeAfter));
+  EXPECT_EQ(stored.Get("TOKV"), fault.sessionAfter);
   if (server) {
     EXPECT_EQ(server->Requests().size(), 1u) << "one exchange, no retry";
   }

@@ -30,8 +30,9 @@ int RunAndWait(const std::wstring& program, const std::vector<std::wstring>& arg
   startup.hStdOutput = out;
   startup.hStdError = errors;
   PROCESS_INFORMATION process{};
-  // Without an application name the system finds the program as a command line would.
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+  // Without an application name the system finds the program as a command line would. No
+  // console: the output goes to the files given, and a console would cost a host process.
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
                       nullptr, nullptr, &startup, &process)) {
     return -1;
   }

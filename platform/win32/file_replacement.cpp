@@ -163,7 +163,7 @@ void RemoveLeftoverReplacements(const char16_t* path) {
   const std::wstring target = SystemPath(path);
   const size_t separator = target.find_last_of(L'\\');
   const std::wstring folder =
-      separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
+      separator == std::wstring::npos ? std::wstring() : target.substr(0, separator + 1);
   std::vector<std::wstring> leftovers;
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW((target + L".tmp*").c_str(), &found);

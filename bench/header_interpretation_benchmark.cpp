@@ -17,7 +17,8 @@ constexpr char16_t kTypicalHeaders[] =
 
 void Interpret(const StringValue& headers, const StringValue& stored) {
   const SessionIdentifierField field = ReadSessionIdentifier(headers);
-  benchmark::DoNotOptimize(DecideResponse(200, ReadServerCode(headers)));
+  benchmark::DoNotOptimize(
+      DecideResponse(200, ReadServerCode(headers), CarriesUpdateServerField(headers)));
   benchmark::DoNotOptimize(ShouldStoreSessionIdentifier(field, stored));
   benchmark::DoNotOptimize(FindRedirectLocation(headers));
 }

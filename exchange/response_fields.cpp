@@ -52,4 +52,10 @@ StringValue ReadServerCode(const StringValue& rawHeaders) {
   return rawHeaders.Mid(static_cast<uint32_t>(start + 1), static_cast<uint32_t>(count));
 }
 
+bool CarriesUpdateServerField(const StringValue& rawHeaders) {
+  const std::u16string_view headers = rawHeaders.View();
+  return FindFieldValue(headers, kSessionIdentifierName) != std::u16string_view::npos ||
+         FindFieldValue(headers, kServerCodeName) != std::u16string_view::npos;
+}
+
 }  // namespace pelmorand

@@ -24,4 +24,8 @@ SessionIdentifierField ReadSessionIdentifier(const StringValue& rawHeaders);
 // the marker; empty when no "C" follows, and empty when no line begins with "ServerMSG:".
 StringValue ReadServerCode(const StringValue& rawHeaders);
 
+// Whether a line begins with either field: what marks an answer as the update server's own. A
+// captive portal's login page, a proxy's error page or the web server's own page carries neither.
+bool CarriesUpdateServerField(const StringValue& rawHeaders);
+
 }  // namespace pelmorand

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "exchange/response_fields.h"
 #include "text/string_value.h"
@@ -13,11 +14,17 @@ struct ResponseVerdict {
   bool proceed = false;
   // When the exchange stops: the message shown, before ": " and the number are added.
   StringValue message;
+  // The number shown after the message; nothing where it is the last error of the moment.
+  std::optional<int32_t> number;
 };
 
-// The status decides before the server code: 500 always stops; codes "1001", "1004", "1006" and
-// "1007" stop; anything else, the empty code included, proceeds.
-ResponseVerdict DecideResponse(int32_t status, const StringValue& serverCode);
+// The first rule that matches decides: 500 stops whatever the code; codes "1001", "1004", "1006"
+// and "1007" stop whatever the status; then an answer that did not come from the update server
+// stops, so that it never replaces the guide's data: a 511 (a portal asking to sign in), any other
+// status outside 200-299, and a 2xx answer without either of the server's fields. Anything else,
+// the empty code included, proceeds.
+ResponseVerdict DecideResponse(int32_t status, const StringValue& serverCode,
+                               bool fromUpdateServer);
 
 // Whether a proceeding exchange writes the response's identifier over the stored one: only when
 // the response carries the field at all, and not when it repeats the stored identifier.

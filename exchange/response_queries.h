@@ -12,8 +12,8 @@
 
 namespace pelmorand {
 
-// The status text read as a decimal number; 0 when the status cannot be queried, which is
-// none of the statuses the exchange treats on their own.
+// The status text read as a decimal number; 0 when the status cannot be queried, which is not a
+// status of the update server's answer, so the exchange stops.
 int32_t QueryStatusCode(platform::InternetHandle request);
 
 // Status line first, every line ended by CR LF; empty when they cannot be read.

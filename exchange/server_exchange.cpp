@@ -31,8 +31,9 @@ constexpr const char16_t* kBodyReadFailure = u"InternetReadFile Error";
 constexpr int32_t kStatusOk = 200;
 constexpr int32_t kStatusDenied = 401;
 
+// 307 and 308 are HTTP's redirects for repeating a POST elsewhere; all five are followed alike.
 bool IsRedirect(int32_t status) {
-  return status == 301 || status == 302 || status == 303;
+  return (status >= 301 && status <= 303) || status == 307 || status == 308;
 }
 
 const char16_t* TextOf(const StringValue& text) {
@@ -102,7 +103,8 @@ class Exchange {
     const ResponseVerdict verdict =
         InterpretResponse(QueryRawHeaders(request_.Get()), status, storedIdentifier);
     if (!verdict.proceed) {
-      return Fail(verdict.message);
+      return verdict.number ? Show(verdict.message, static_cast<uint32_t>(*verdict.number))
+                            : Fail(verdict.message);
     }
     if (!ReadResponseBody(request_.Get(), receive)) {
       return Fail(SingleTextMessage(kBodyReadFailure));

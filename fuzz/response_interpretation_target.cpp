@@ -23,7 +23,8 @@ namespace {
 using pelmorand::StringValue;
 using pelmorand::fuzz::Check;
 
-constexpr std::array<int32_t, 8> kStatuses = {200, 500, 404, 301, 302, 303, 401, 0};
+constexpr std::array<int32_t, 12> kStatuses = {200, 204, 500, 404, 301, 302,
+                                               303, 307, 308, 401, 511, 0};
 
 // The header bytes as the exchange receives them: widened from the code page, up to the first
 // zero, as a text read into a buffer ends there.
@@ -91,13 +92,15 @@ void CheckServerCode(std::u16string_view headers, const StringValue& serverCode)
   }
 }
 
-void CheckVerdict(int32_t status, const StringValue& serverCode,
+void CheckVerdict(int32_t status, const StringValue& serverCode, bool fromUpdateServer,
                   const pelmorand::ResponseVerdict& verdict) {
   const std::u16string_view code = serverCode.View();
-  const bool stops =
+  const bool codeStops =
       status == 500 || code == u"1001" || code == u"1004" || code == u"1006" || code == u"1007";
-  Check(verdict.proceed == !stops, "500 and codes 1001, 1004, 1006, 1007 stop; all else proceeds");
-  if (stops) {
+  const bool success = status >= 200 && status <= 299;
+  Check(verdict.proceed == (!codeStops && success && fromUpdateServer),
+        "only a 2xx answer of the update server without a stopping code proceeds");
+  if (codeStops) {
     std::u16string inParentheses(u"(");
     inParentheses.append(code).append(u")");
     Check(verdict.message.View().find(inParentheses) != std::u16string_view::npos,
@@ -154,7 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const StringValue serverCode = pelmorand::ReadServerCode(rawHeaders);
   CheckServerCode(headers, serverCode);
 
-  CheckVerdict(status, serverCode, pelmorand::DecideResponse(status, serverCode));
+  const bool fromUpdateServer = pelmorand::CarriesUpdateServerField(rawHeaders);
+  Check(fromUpdateServer ==
+            (field.present || FieldValueStart(headers, u"ServerMSG") != std::u16string_view::npos),
+        "an answer is the update server's exactly when a line begins with one of its fields");
+  CheckVerdict(status, serverCode, fromUpdateServer,
+               pelmorand::DecideResponse(status, serverCode, fromUpdateServer));
 
   const bool store = pelmorand::ShouldStoreSessionIdentifier(field, storedIdentifier);
   Check(store == (field.present && (stored.empty() || field.identifier.View() != stored)),

@@ -25,6 +25,12 @@ RequestHead ParseRequestHead(const std::string& head) {
   return parsed;
 }
 
+ScriptedReply UpdateServerReply(std::string_view body) {
+  return ScriptedReply().Send(
+      HttpResponse("HTTP/1.1 200 OK",
+                   {"ServerMSG: 1000", "Content-Length: " + std::to_string(body.size())}, body));
+}
+
 std::vector<std::string> SortedLines(std::vector<std::string> lines) {
   std::sort(lines.begin(), lines.end());
   return lines;

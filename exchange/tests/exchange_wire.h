@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/scripted_http_server.h"
@@ -20,6 +21,9 @@ std::vector<std::string> SortedLines(std::vector<std::string> lines);
 
 // True when the request carries a header line that starts with `prefix`.
 bool HasHeaderStartingWith(const RequestHead& head, const std::string& prefix);
+
+// An answer of the update server's own: 200, its server code field, the body's length stated.
+ScriptedReply UpdateServerReply(std::string_view body);
 
 // A host text of the scripted server (ASCII only) as the bytes that go into a header line.
 std::string Narrow(const std::u16string& ascii);

@@ -51,8 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
         InterpretCase{u"abc\0"s, u"abc", u"sessionId: abc.\r\n", 200, true, u"abc\0"s},
         InterpretCase{u"abc\0"s, u"abc", u"sessionId: abd.\r\n", 200, true, u"abd"},
         InterpretCase{u"old", u"old", u"sessionId: abc\r\nX-Injected: 1.\r\n", 200, true, u""},
-        InterpretCase{u"old", u"old", u"HTTP/1.0 200 OK\r\nServer: a.b\r\n\r\n", 200, true, u"old"},
-        InterpretCase{std::nullopt, u"", u"", 200, true, std::nullopt}));
+        InterpretCase{u"old", u"old", u"HTTP/1.0 200 OK\r\nServerMSG: 1000C\r\n\r\n", 200, true,
+                      u"old"},
+        // Not the update server's answer: neither field, or a status outside 200-299.
+        InterpretCase{u"old", u"old", u"HTTP/1.0 200 OK\r\nServer: a.b\r\n\r\n", 200, false,
+                      u"old"},
+        InterpretCase{std::nullopt, u"", u"", 200, false, std::nullopt},
+        InterpretCase{u"old", u"old", u"HTTP/1.1 404 Not Found\r\nsessionId: new1.\r\n\r\n", 404,
+                      false, u"old"},
+        InterpretCase{u"old", u"old", u"HTTP/1.1 511 Network\r\nsessionId: new1.\r\n\r\n", 511,
+                      false, u"old"}));
 
 struct StoredReadCase {
   std::optional<std::u16string> stored;

@@ -82,5 +82,30 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCodeCase{u"X-Info: ServerMSG: 1001\r\nServerMSG: 1007\r\nContent-Type: x\r\n",
                        u"1007"}));
 
+struct OriginCase {
+  const char16_t* headers;
+  bool fromUpdateServer;
+};
+
+class AnswerOriginTest : public ::testing::TestWithParam<OriginCase> {};
+
+TEST_P(AnswerOriginTest, TheUpdateServersAnswerCarriesOneOfItsFields) {
+  const OriginCase& row = GetParam();
+  EXPECT_EQ(CarriesUpdateServerField(StringValue(row.headers)), row.fromUpdateServer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AnswerOriginTest,
+    ::testing::Values(
+        OriginCase{u"HTTP/1.1 200 OK\r\nsessionId: a.\r\nServerMSG: 1000C\r\n\r\n", true},
+        OriginCase{u"HTTP/1.1 200 OK\r\nsessionId: a.\r\n\r\n", true},
+        OriginCase{u"HTTP/1.1 200 OK\r\nServerMSG: 1000C\r\n\r\n", true},
+        OriginCase{u"HTTP/1.1 200 OK\r\nSERVERMSG:\r\n\r\n", true},
+        OriginCase{u"HTTP/1.1 200 OK\r\nsessionid: \r\n\r\n", true},
+        OriginCase{u"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n", false},
+        OriginCase{u"HTTP/1.1 200 OK\r\nX-Note: sessionId: a. ServerMSG: 1000C\r\n\r\n", false},
+        OriginCase{u"HTTP/1.1 200 OK\r\nX-ServerMSG: 1000C\r\n\r\n", false},
+        OriginCase{u"", false}));
+
 }  // namespace
 }  // namespace pelmorand

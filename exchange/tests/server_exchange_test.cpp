@@ -22,7 +22,6 @@ namespace pelmorand {
 namespace {
 
 using test::HttpResponse;
-using test::OkReply;
 using test::ScriptedHttpServer;
 using test::ScriptedReply;
 
@@ -139,7 +138,7 @@ TEST_P(RequestOnTheWireTest, PostsTheHeaderBlockAndTheCodePageBytes) {
   if (row.storedIdentifier) {
     test::SetStoredSessionIdentifier(*row.storedIdentifier);
   }
-  ScriptedHttpServer server({OkReply("")});
+  ScriptedHttpServer server({test::UpdateServerReply("")});
   Exchange(server.HostText());
 
   const std::vector<test::ReceivedRequest> requests = server.Requests();
@@ -193,7 +192,7 @@ class ExchangeFailureTest : public ServerExchangeTest,
 
 TEST_P(ExchangeFailureTest, ShowsItsMessageAndReturnsEmptyText) {
   const FailureCase& row = GetParam();
-  ScriptedHttpServer second({OkReply("from the second server")});
+  ScriptedHttpServer second({test::UpdateServerReply("from the second server")});
   const std::string secondHost = test::Narrow(second.HostText());
   ScriptedHttpServer first({row.firstReply(secondHost)});
   test::ClosedPort closedPort;
@@ -220,15 +219,16 @@ ScriptedReply FirstReply(std::string_view statusLine, std::vector<std::string> h
 INSTANTIATE_TEST_SUITE_P(
     Rows, ExchangeFailureTest,
     ::testing::Values(
-        FailureCase{"server_url_refused", [](const std::string&) { return OkReply(""); },
-                    Target::kRefusedHostText, kPath, u"Error with Server URL", std::nullopt,
-                    std::nullopt},
-        FailureCase{"path_with_query_refused", [](const std::string&) { return OkReply(""); },
+        FailureCase{
+            "server_url_refused", [](const std::string&) { return test::UpdateServerReply(""); },
+            Target::kRefusedHostText, kPath, u"Error with Server URL", std::nullopt, std::nullopt},
+        FailureCase{"path_with_query_refused",
+                    [](const std::string&) { return test::UpdateServerReply(""); },
                     Target::kFirstServer, u"/upd.php?x=1", u"Error opening Request", std::nullopt,
                     std::nullopt},
-        FailureCase{"connection_refused", [](const std::string&) { return OkReply(""); },
-                    Target::kClosedPort, kPath, u"Error sending Request to Server", 12029,
-                    std::nullopt},
+        FailureCase{
+            "connection_refused", [](const std::string&) { return test::UpdateServerReply(""); },
+            Target::kClosedPort, kPath, u"Error sending Request to Server", 12029, std::nullopt},
         FailureCase{"status_401",
                     [](const std::string&) {
                       return FirstReply("HTTP/1.0 401 Unauthorized", {"sessionId: s401."});
@@ -310,7 +310,7 @@ class RedirectedStatusTest : public ServerExchangeTest,
 
 TEST_P(RedirectedStatusTest, AnythingButOkEndsAsARedirectionWithoutLocation) {
   const std::string status = std::to_string(GetParam());
-  ScriptedHttpServer third({OkReply("from the third server")});
+  ScriptedHttpServer third({test::UpdateServerReply("from the third server")});
   ScriptedHttpServer second(
       {Reply("HTTP/1.0 " + status + " Whatever",
              {"Location: " + test::Narrow(third.HostText()), "sessionId: second."})});
@@ -369,6 +369,7 @@ TEST_F(ServerExchangeTest, FollowsARedirectToAnotherServerWithTheSameRequest) {
 // redirected request is the first one again, with the target's host and path.
 struct RedirectFormCase {
   const char* name;
+  const char* statusLine;
   // The location line, given the second server's "host:port".
   std::string (*locationLine)(const std::string& secondHost);
   bool toSecondServer;
@@ -381,10 +382,10 @@ class RedirectFormTest : public ServerExchangeTest,
 TEST_P(RedirectFormTest, PostsTheSameRequestToTheTarget) {
   const RedirectFormCase& row = GetParam();
   test::SetStoredSessionIdentifier(u"A1b2");
-  ScriptedHttpServer second({OkReply("from the second server")});
+  ScriptedHttpServer second({test::UpdateServerReply("from the second server")});
   ScriptedHttpServer first(
-      {Reply("HTTP/1.1 302 Found", {row.locationLine(test::Narrow(second.HostText()))}),
-       OkReply("from the first server")});
+      {Reply(row.statusLine, {row.locationLine(test::Narrow(second.HostText()))}),
+       test::UpdateServerReply("from the first server")});
 
   const Received result = Exchange(first.HostText());
 
@@ -408,20 +409,28 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, RedirectFormTest,
     ::testing::Values(
         RedirectFormCase{
-            "absolute_url",
+            "absolute_url", "HTTP/1.1 302 Found",
             [](const std::string& second) { return "Location: http://" + second + "/p/u.php"; },
             true, "/p/u.php"},
-        RedirectFormCase{"path_on_the_same_server",
+        RedirectFormCase{"path_on_the_same_server", "HTTP/1.1 302 Found",
                          [](const std::string&) { return std::string("Location: /p/u.php"); },
                          false, "/p/u.php"},
-        RedirectFormCase{"lower_case_name_without_space",
+        RedirectFormCase{"lower_case_name_without_space", "HTTP/1.1 302 Found",
                          [](const std::string& second) { return "location:" + second; }, true,
-                         "/upd.php"}),
+                         "/upd.php"},
+        // HTTP's redirects that repeat a POST as it was sent.
+        RedirectFormCase{"temporary_redirect_to_a_path", "HTTP/1.1 307 Temporary Redirect",
+                         [](const std::string&) { return std::string("Location: /p/u.php"); },
+                         false, "/p/u.php"},
+        RedirectFormCase{
+            "permanent_redirect_to_a_url", "HTTP/1.1 308 Permanent Redirect",
+            [](const std::string& second) { return "Location: http://" + second + "/p/u.php"; },
+            true, "/p/u.php"}),
     RowName<RedirectFormCase>);
 
 TEST_F(ServerExchangeTest, RedirectGoesToTheLocationLineNotToAContentLocation) {
-  ScriptedHttpServer decoy({OkReply("from the content location")});
-  ScriptedHttpServer second({OkReply("from the second server")});
+  ScriptedHttpServer decoy({test::UpdateServerReply("from the content location")});
+  ScriptedHttpServer second({test::UpdateServerReply("from the second server")});
   ScriptedHttpServer first(
       {Reply("HTTP/1.0 302 Found", {"Content-Location: " + test::Narrow(decoy.HostText()),
                                     "Location: " + test::Narrow(second.HostText())})});
@@ -450,7 +459,7 @@ class UnkeptAddressTest : public ServerExchangeTest,
 TEST_P(UnkeptAddressTest, FailsAtItsStepAndSendsNothing) {
   const UnkeptAddressCase& row = GetParam();
   test::SetStoredSessionIdentifier(u"kept");
-  ScriptedHttpServer server({OkReply("from the server")});
+  ScriptedHttpServer server({test::UpdateServerReply("from the server")});
   const std::u16string host = server.HostText();
 
   const Received result =
@@ -471,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
     RowName<UnkeptAddressCase>);
 
 TEST_F(ServerExchangeTest, EmptyPathPostsToTheServersRoot) {
-  ScriptedHttpServer server({OkReply("from the root")});
+  ScriptedHttpServer server({test::UpdateServerReply("from the root")});
 
   const Received result = Exchange(server.HostText(), u"");
 
@@ -482,16 +491,22 @@ TEST_F(ServerExchangeTest, EmptyPathPostsToTheServersRoot) {
   EXPECT_EQ(test::ParseRequestHead(requests[0].head).requestLine, "POST / HTTP/1.0");
 }
 
-TEST_F(ServerExchangeTest, StatusOtherThanTheHandledOnesReachesTheInterpretation) {
+// A page of the web server's own, or of a proxy before it: it never becomes the guide's data, even
+// with a session identifier, and the stored session stays.
+TEST_F(ServerExchangeTest, StatusOutsideSuccessWithoutACodeStopsBeforeTheBody) {
+  test::SetStoredSessionIdentifier(u"kept");
   ScriptedHttpServer server(
       {Reply("HTTP/1.0 404 Not Found", {"sessionId: s404.", "ServerMSG: 12C4"}, "not found page")});
 
   const Received result = Exchange(server.HostText());
 
-  EXPECT_TRUE(result.whole);
-  EXPECT_EQ(result.text, u"not found page");
-  EXPECT_TRUE(boxes_.shown().empty());
-  EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"s404"));
+  EXPECT_FALSE(result.whole);
+  EXPECT_EQ(result.text, u"");
+  ExpectOneFailureBox(
+      u"Server Error(404).\n\nPlease try again later.\n\nIf the problem persist please contact "
+      u"support.",
+      std::nullopt);
+  EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string(u"kept"));
 }
 
 TEST_F(ServerExchangeTest, ReturnsABodyOfManyReadsWholeAndInOrder) {
@@ -500,7 +515,7 @@ TEST_F(ServerExchangeTest, ReturnsABodyOfManyReadsWholeAndInOrder) {
     const std::string number = std::to_string(line);
     body += std::string(7 - number.size(), '0') + number + '\n';
   }
-  ScriptedHttpServer server({OkReply(body)});
+  ScriptedHttpServer server({test::UpdateServerReply(body)});
 
   const Received result = Exchange(server.HostText());
 
@@ -547,7 +562,7 @@ TEST_F(ServerExchangeTest, ConvertsTheUpperHalfOfTheCodePage) {
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     body += static_cast<char>(byte);
   }
-  ScriptedHttpServer server({OkReply(body)});
+  ScriptedHttpServer server({test::UpdateServerReply(body)});
 
   const Received result = Exchange(server.HostText());
 
@@ -580,7 +595,7 @@ TEST_P(IdentifierInjectionTest, NoLineBreakReachesTheNextRequest) {
   Exchange(first.HostText());
   EXPECT_EQ(test::StoredSessionIdentifier(), std::u16string());
 
-  ScriptedHttpServer second({OkReply("")});
+  ScriptedHttpServer second({test::UpdateServerReply("")});
   Exchange(second.HostText());
   const std::vector<test::ReceivedRequest> requests = second.Requests();
   ASSERT_EQ(requests.size(), 1u);

@@ -21,7 +21,6 @@ namespace pelmorand {
 namespace {
 
 using test::HttpResponse;
-using test::OkReply;
 using test::ScriptedHttpServer;
 using test::ScriptedReply;
 
@@ -66,7 +65,7 @@ class HostTokenSchemeTest : public ServerSchemeTest,
 
 TEST_P(HostTokenSchemeTest, ChoosesTlsAndItsDefaultPortOnlyForHttps) {
   const HostTokenCase& row = GetParam();
-  ScriptedHttpServer plain({OkReply("plain answer")});
+  ScriptedHttpServer plain({test::UpdateServerReply("plain answer")});
   test::ClosedPort refusing;
   const std::u16string host = row.secure ? refusing.HostText() : plain.HostText();
 

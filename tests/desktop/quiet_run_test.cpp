@@ -26,7 +26,7 @@ TEST_F(QuietRunTest, AnAnswerWithoutDataLoadsNoToolkit) {
   ScriptedHttpServer server(
       {ScriptedReply()
            .Hold(release.get_future().share())
-           .Send(HttpResponse("HTTP/1.1 200 OK", {"Content-Length: 0"}, ""))});
+           .Send(HttpResponse("HTTP/1.1 200 OK", {"ServerMSG: 1000", "Content-Length: 0"}, ""))});
   device.PointAtServer(server.Port(), "/upd");
   LaunchOnDisplay(device, desktop_.DisplayName(), Toolkit::kInstalled);
 

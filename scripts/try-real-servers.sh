@@ -6,8 +6,10 @@
 # Run 1 goes to the application's /start: a 302 with a path-only Location and the session's
 # Set-Cookie; the redirected request must carry that cookie to get data, and waitress sends the
 # session field as "Sessionid". Run 2 goes to nginx's /old: a 301 to an absolute URL, proxied to
-# the application, which must see the stored session again. PELMORAND_TRY_BUILD chooses another
-# build folder than build/.
+# the application, which must see the stored session again. Run 3 goes through nginx's stand-in
+# for a hotel's captive portal (a 302 to its login page, which answers 200 without the update
+# server's fields): the run must say so and keep the data and the session of run 2.
+# PELMORAND_TRY_BUILD chooses another build folder than build/.
 set -eu
 cd "$(dirname "$0")/.."
 build=${PELMORAND_TRY_BUILD:-build}
@@ -98,3 +100,17 @@ run 2 "127.0.0.1:$nginx_port*/old*"
 echo "$stored" | grep -q "session $session, answer 2\." ||
   fail "run 2 did not come back to the session of run 1"
 echo "Both runs stored the application's data in one session."
+
+cp "$device/updc.dat" "$folder/kept.dat"
+kept_session=$session
+printf '%s' "127.0.0.1:$nginx_port*/hotel*" >"$device/adrs.cfg"
+env -u DISPLAY "$device/pelmorand-updater" </dev/null 2>"$folder/run-3.err" ||
+  fail "run 3 exited with $?: $(cat "$folder/run-3.err")"
+shown=$(cat "$folder/run-3.err")
+[ "$shown" = "$(printf 'Pelmorand: Cannot Update.\n\nPlease check your Internet Connection.: 200')" ] ||
+  fail "run 3 showed: $shown"
+cmp -s "$device/updc.dat" "$folder/kept.dat" || fail "run 3 replaced the data with the portal's page"
+[ "$("$bin/pelmorand-reg" get 'HKLM\Pelmorand' TOKV)" = "$kept_session" ] ||
+  fail "run 3 lost the session"
+[ "$("$bin/pelmorand-reg" get 'HKLM\Pelmorand' updtype)" = 1 ] || fail "run 3 was not a failed run"
+echo "run 3 (a captive portal): showed \"$shown\"; data and TOKV $kept_session kept."

@@ -1,8 +1,9 @@
 // Devices whose address file opts into TLS, against TLS fronts on certificates made for the run,
 // the test authority trusted only in the run's own mount namespace
-// (tests/support/tls/with_test_trust.sh). Every failure of the certificate ends the run at the
-// send with its number; nothing reaches the server and nothing is stored. Where Wine's WinINet
-// answers otherwise than the Windows documentation says, the row gives what Wine answers.
+// (tests/support/tls/with_test_trust.sh). Every failure of the certificate, and a server that
+// speaks no TLS 1.2 or later, ends the run at the send with its number; nothing reaches the server
+// and nothing is stored. Where Wine's WinINet answers otherwise than the Windows documentation
+// says, the row gives what Wine answers.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -127,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         CertificateFailure{"self_signed", 12045, 12045},
         CertificateFailure{"wrong_name", 12038, 12038}, CertificateFailure{"expired", 12037, 12037},
         // A plain HTTP server, which answers the handshake with an HTTP error.
-        CertificateFailure{"plain", 12157, 12157}),
+        CertificateFailure{"plain", 12157, 12157},
+        // A trusted certificate, but a version of TLS older than 1.2.
+        CertificateFailure{"tls1_0", 12157, 12157}, CertificateFailure{"tls1_1", 12157, 12157}),
     [](const ::testing::TestParamInfo<CertificateFailure>& row) {
       return std::string(row.param.kind);
     });

@@ -1,5 +1,6 @@
 # HTTP service on libcurl.
 target_sources(pelmorand_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/internet_cookie_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_cookies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_errors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_handles.cpp

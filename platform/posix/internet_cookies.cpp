@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <filesystem>
@@ -34,6 +35,8 @@ struct CookieLine {
   std::string path;
   bool secure = false;
   long long expires = 0;
+  std::string name;
+  std::string value;
 };
 
 bool ParseCookieLine(std::string_view line, CookieLine* cookie) {
@@ -61,6 +64,8 @@ bool ParseCookieLine(std::string_view line, CookieLine* cookie) {
   cookie->path = fields[2];
   cookie->secure = fields[3] == "TRUE";
   const std::string_view expires = fields[4];
+  cookie->name = fields[5];
+  cookie->value = fields[6];
   return std::from_chars(expires.data(), expires.data() + expires.size(), cookie->expires).ec ==
          std::errc();
 }
@@ -93,11 +98,6 @@ bool PathMatches(std::string_view cookiePath, std::string_view path) {
          path[cookiePath.size()] == '/';
 }
 
-// libcurl sends a secure cookie over TLS, and over plain HTTP to the local machine alone.
-bool SecureContext(std::string_view host, bool overTls) {
-  return overTls || SameText(host, "localhost") || host == "127.0.0.1" || host == "[::1]";
-}
-
 class CookieStore {
  public:
   CookieStore() : share_(curl_share_init()), easy_(curl_easy_init()), file_(CookieFilePath()) {
@@ -111,24 +111,40 @@ class CookieStore {
     Load();
   }
 
-  bool Attach(CURL* easy) {
+  // Netscape lines replace the stored cookie of the same name, domain and path; an expired one
+  // thereby removes it.
+  void Keep(const std::vector<std::string>& lines, bool overTls) {
     std::lock_guard lock(mutex_);
-    return share_ != nullptr && curl_easy_setopt(easy, CURLOPT_SHARE, share_.get()) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK;
+    if (share_ == nullptr) {
+      return;
+    }
+    for (const std::string& line : lines) {
+      CookieLine cookie;
+      if (ParseCookieLine(line, &cookie) && (overTls || !cookie.secure)) {
+        curl_easy_setopt(easy_.get(), CURLOPT_COOKIELIST, line.c_str());
+      }
+    }
   }
 
-  bool HasCookiesFor(std::string_view host, std::string_view path, bool overTls) {
+  std::vector<std::string> CookiesFor(std::string_view host, std::string_view path, bool overTls) {
     std::lock_guard lock(mutex_);
     const long long now = std::time(nullptr);
+    std::vector<CookieLine> matching;
     for (const std::string& line : Lines()) {
       CookieLine cookie;
       if (ParseCookieLine(line, &cookie) && (cookie.expires == 0 || cookie.expires > now) &&
-          (!cookie.secure || SecureContext(host, overTls)) && DomainMatches(cookie, host) &&
+          (!cookie.secure || overTls) && DomainMatches(cookie, host) &&
           PathMatches(cookie.path, path)) {
-        return true;
+        matching.push_back(std::move(cookie));
       }
     }
-    return false;
+    std::stable_sort(matching.begin(), matching.end(),
+                     [](const auto& a, const auto& b) { return a.path.size() > b.path.size(); });
+    std::vector<std::string> pairs;
+    for (const CookieLine& cookie : matching) {
+      pairs.push_back(cookie.name + "=" + cookie.value);
+    }
+    return pairs;
   }
 
   void Save() {
@@ -235,12 +251,25 @@ CookieStore& Store() {
 
 }  // namespace
 
-bool AttachCookieStore(CURL* easy) {
-  return Store().Attach(easy);
+bool CollectAnswerCookies(CURL* easy) {
+  return curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK;
 }
 
-bool HasCookiesFor(std::string_view host, std::string_view path, bool overTls) {
-  return Store().HasCookiesFor(host, path, overTls);
+void KeepAnswerCookies(CURL* easy, bool overTls) {
+  curl_slist* list = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) != CURLE_OK) {
+    return;
+  }
+  std::vector<std::string> lines;
+  for (const curl_slist* item = list; item != nullptr; item = item->next) {
+    lines.emplace_back(item->data);
+  }
+  curl_slist_free_all(list);
+  Store().Keep(lines, overTls);
+}
+
+std::vector<std::string> CookiesFor(std::string_view host, std::string_view path, bool overTls) {
+  return Store().CookiesFor(host, path, overTls);
 }
 
 void SavePersistentCookies() {

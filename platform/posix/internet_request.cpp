@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/internet.h"
+#include "platform/posix/internet_cookie_line.h"
 #include "platform/posix/internet_cookies.h"
 #include "platform/posix/internet_entries.h"
 #include "platform/posix/internet_text.h"
@@ -75,16 +76,31 @@ bool AddHeaderBlock(http::RequestEntry& request, std::string_view block, uint32_
   return allAdded;
 }
 
-// WinINet sends the cookies it keeps for the URL in place of a Cookie line the caller added;
-// without any, the caller's line goes out.
-void LeaveOutCookieLineForStoredCookies(http::RequestPlan& plan) {
+// The caller's Cookie lines and the stored cookies go out as one line, where the caller's first
+// one stood.
+void JoinStoredCookies(http::RequestPlan& plan) {
   const std::optional<std::string> host = http::UrlPart(*plan.url, CURLUPART_HOST);
   const std::optional<std::string> path = http::UrlPart(*plan.url, CURLUPART_PATH);
-  if (!host || !path || !http::HasCookiesFor(*host, *path, plan.secure)) {
-    return;
+  std::vector<std::string> stored;
+  if (host && path) {
+    stored = http::CookiesFor(*host, *path, plan.secure);
   }
+  std::vector<std::string> callerValues;
+  for (const std::string& line : plan.headerLines) {
+    if (http::IsHeaderNamed(line, "Cookie")) {
+      callerValues.push_back(line.substr(line.find(':') + 1));
+    }
+  }
+  const auto first =
+      std::find_if(plan.headerLines.begin(), plan.headerLines.end(),
+                   [](const std::string& line) { return http::IsHeaderNamed(line, "Cookie"); });
+  const auto place = first - plan.headerLines.begin();
   std::erase_if(plan.headerLines,
                 [](const std::string& line) { return http::IsHeaderNamed(line, "Cookie"); });
+  std::string line = http::CookieLine(callerValues, stored);
+  if (!line.empty()) {
+    plan.headerLines.insert(plan.headerLines.begin() + place, std::move(line));
+  }
 }
 
 std::string AcceptLine(const char16_t* const* acceptTypes) {
@@ -179,7 +195,7 @@ bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t h
       return false;
     }
   }
-  LeaveOutCookieLineForStoredCookies(entry->plan);
+  JoinStoredCookies(entry->plan);
   std::string body;
   if (optional != nullptr) {
     body.assign(static_cast<const char*>(optional), optionalLength);

@@ -79,11 +79,13 @@ bool HttpTransfer::Configure(const RequestPlan& plan) {
   set(CURLOPT_CURLU, url_.get());
   set(CURLOPT_PROTOCOLS_STR, plan.secure ? "https" : "http");
   if (plan.secure) {
-    // The checks are libcurl's defaults, stated so that nothing can turn them off. The system's
-    // bundle file alone is the trust store: libcurl would otherwise read every file of the
-    // certificate folder, which holds the same authorities, on every run.
+    // The checks are libcurl's defaults, stated so that nothing can turn them off; TLS 1.0 and 1.1
+    // are refused, as Windows refuses them. The system's bundle file alone is the trust store:
+    // libcurl would otherwise read every file of the certificate folder, which holds the same
+    // authorities, on every run.
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     if (const char* bundle = SystemTrustBundle()) {
       set(CURLOPT_CAINFO, bundle);
       set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
@@ -103,7 +105,7 @@ bool HttpTransfer::Configure(const RequestPlan& plan) {
   set(CURLOPT_WRITEDATA, this);
   set(CURLOPT_PREREQFUNCTION, &HttpTransfer::OnConnected);
   set(CURLOPT_PREREQDATA, this);
-  ok = ok && AttachCookieStore(easy_);
+  ok = ok && CollectAnswerCookies(easy_);
   if (!requestBody_.empty() || plan.verb == "POST") {
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
     set(CURLOPT_POSTFIELDS, requestBody_.data());
@@ -121,6 +123,7 @@ bool HttpTransfer::Configure(const RequestPlan& plan) {
 
 uint32_t HttpTransfer::Start(const RequestPlan& plan, std::string body) {
   requestBody_ = std::move(body);
+  secure_ = plan.secure;
   receiveTimeout_ = plan.timeouts.receive;
   meter_ = ProgressMeter(plan.timeouts.floor);
   url_.reset(curl_url_dup(plan.url.get()));
@@ -299,6 +302,9 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     return 0;
   }
   transfer.partialHeaders_.append(line).append("\r\n");
+  if (IsHeaderNamed(line, "Set-Cookie")) {
+    KeepAnswerCookies(transfer.easy_, transfer.secure_);
+  }
   return length;
 }
 

@@ -65,6 +65,7 @@ class HttpTransfer {
   CurlUrl url_;
   curl_slist* headerList_ = nullptr;
   std::string requestBody_;
+  bool secure_ = false;
   std::chrono::milliseconds receiveTimeout_{0};
   ProgressMeter meter_;
   // The progress the meter has been told of.

@@ -3,6 +3,7 @@ target_sources(pelmorand_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/internet_address.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_bounded_send.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internet_cookies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_header_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_progress_meter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_request.cpp

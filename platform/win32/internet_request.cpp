@@ -8,6 +8,7 @@
 #include "platform/win32/internet_address.h"
 #include "platform/win32/internet_api.h"
 #include "platform/win32/internet_bounded_send.h"
+#include "platform/win32/internet_cookies.h"
 #include "platform/win32/internet_header_text.h"
 #include "platform/win32/internet_requests.h"
 #include "platform/win32/internet_timeouts.h"
@@ -94,10 +95,11 @@ InternetHandle OpenHttpRequest(InternetHandle connection, const char16_t* verb,
     Fail(error_code::kInternetInvalidUrl);
     return nullptr;
   }
-  HINTERNET request = HttpOpenRequestW(
-      ToHinternet(connection), ApiText(verb), ApiText(path->c_str()), ApiText(version),
-      ApiText(referrer),
-      reinterpret_cast<const wchar_t**>(const_cast<const char16_t**>(acceptTypes)), flags, context);
+  HINTERNET request =
+      HttpOpenRequestW(ToHinternet(connection), ApiText(verb), ApiText(path->c_str()),
+                       ApiText(version), ApiText(referrer),
+                       reinterpret_cast<const wchar_t**>(const_cast<const char16_t**>(acceptTypes)),
+                       flags | INTERNET_FLAG_NO_COOKIES, context);
   if (request == nullptr) {
     win32::internet_api::FailAsTheApiDid();
     return nullptr;
@@ -164,12 +166,16 @@ bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t h
   if (optional != nullptr) {
     body.emplace(static_cast<const char*>(optional), optionalLength);
   }
+  if (!win32::internet_cookies::JoinStoredCookies(handle)) {
+    return false;
+  }
   state->sent = true;
   win32::internet_requests::Update(handle, *state);
   if (!win32::internet_bounded_send::SendWithin(handle, std::move(block), std::move(body),
                                                 state->sendLimit)) {
     return false;
   }
+  win32::internet_cookies::KeepAnswerCookies(handle);
   state->answered = true;
   state->promisedLength = PromisedLength(handle);
   win32::internet_requests::Update(handle, *state);

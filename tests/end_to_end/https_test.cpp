@@ -1,8 +1,9 @@
 // Devices whose address file opts into TLS, against TLS fronts on certificates made for the run,
 // the test authority trusted only in the run's own mount namespace
-// (tests/support/tls/with_test_trust.sh). Every failure of the certificate ends the run at the
-// send with its number; nothing reaches the server and nothing is stored. Where Wine's WinINet
-// answers otherwise than the Windows documentation says, the row gives what Wine answers.
+// (tests/support/tls/with_test_trust.sh). Every failure of the certificate, and a server that
+// speaks no TLS 1.2 or later, ends the run at the send with its number; nothing reaches the server
+// and nothing is stored. Where Wine's WinINet answers otherwise than the Windows documentation
+// says, the row gives what Wine answers.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -97,13 +98,22 @@ struct CertificateFailure {
   const char* kind;
   int posix;
   int win32;
+  // Why the row cannot hold under Wine, whose WinINet the layer cannot make refuse it.
+  const char* wineGap = nullptr;
 };
+
+constexpr char kWineTakesOldTls[] =
+    "Wine's WinINet falls back to TLS 1.0 and takes any version its TLS library offers; Windows "
+    "refuses TLS 1.0 and 1.1 by default (platform/win32/README.md)";
 
 class CertificateFailureTest : public HttpsTest,
                                public ::testing::WithParamInterface<CertificateFailure> {};
 
 TEST_P(CertificateFailureTest, FailsTheSendWithItsNumberAndStoresNothing) {
   const CertificateFailure& row = GetParam();
+  if (ThisPlatform() == Platform::kWin32 && row.wineGap != nullptr) {
+    GTEST_SKIP() << row.wineGap;
+  }
   const ScriptedHttpServer server({DataReply(kNewData, "s-taken")});
   const TlsFront front(row.kind, server.Port());
   PointAt("https://", front.HostText());
@@ -127,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         CertificateFailure{"self_signed", 12045, 12045},
         CertificateFailure{"wrong_name", 12038, 12038}, CertificateFailure{"expired", 12037, 12037},
         // A plain HTTP server, which answers the handshake with an HTTP error.
-        CertificateFailure{"plain", 12157, 12157}),
+        CertificateFailure{"plain", 12157, 12157},
+        // A trusted certificate, but a version of TLS older than 1.2.
+        CertificateFailure{"tls1_0", 12157, 12157, kWineTakesOldTls},
+        CertificateFailure{"tls1_1", 12157, 12157, kWineTakesOldTls}),
     [](const ::testing::TestParamInfo<CertificateFailure>& row) {
       return std::string(row.param.kind);
     });

@@ -18,8 +18,9 @@ std::optional<std::string> WhyNoTlsFronts();
 class TlsFront {
  public:
   // TLS on the certificate `kind` ("good", "untrusted", "self_signed", "wrong_name", "expired"),
-  // relayed to 127.0.0.1:`backendPort`; "plain" for a plain HTTP server that answers anything
-  // with 400, as one answers a TLS handshake. Ends the test program when no front can be had.
+  // relayed to 127.0.0.1:`backendPort`; "tls1_0" or "tls1_1" for TLS on the good certificate in
+  // that version alone; "plain" for a plain HTTP server that answers anything with 400, as one
+  // answers a TLS handshake. Ends the test program when no front can be had.
   TlsFront(const char* kind, uint16_t backendPort);
   ~TlsFront();
   TlsFront(const TlsFront&) = delete;

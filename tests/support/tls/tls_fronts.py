@@ -8,7 +8,8 @@ connecting there and sending one line, "KIND BACKEND_PORT"; the answer is a line
 the front, which lives while the control connection stays open. KIND names a certificate of the
 folder (good, expired, ...): the front takes TLS on it and relays the plain bytes to the backend
 on 127.0.0.1. KIND "plain" is a plain HTTP server instead, which answers whatever arrives with
-400, as any HTTP server answers the opening of a TLS handshake. Each front listens on 127.0.0.1
+400, as any HTTP server answers the opening of a TLS handshake. KIND "tls1_0" or "tls1_1" takes
+TLS on the good certificate in that version alone, as an outdated server does. Each front listens on 127.0.0.1
 and, where the machine has it, on ::1 at the same port, since "localhost" may name either.
 """
 import os
@@ -18,6 +19,7 @@ import sys
 import threading
 
 BAD_REQUEST = b"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+OUTDATED_VERSIONS = {"tls1_0": ssl.TLSVersion.TLSv1, "tls1_1": ssl.TLSVersion.TLSv1_1}
 
 
 def relay(source, sink):
@@ -110,8 +112,15 @@ def open_front(control, folder):
         handle = serve_plain
     else:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(os.path.join(folder, kind + ".crt"),
-                                os.path.join(folder, kind + ".key"))
+        certificate = kind
+        if kind in OUTDATED_VERSIONS:
+            certificate = "good"
+            # The library's own floor and security level keep these versions out unless lowered.
+            context.set_ciphers("DEFAULT:@SECLEVEL=0")
+            context.minimum_version = OUTDATED_VERSIONS[kind]
+            context.maximum_version = OUTDATED_VERSIONS[kind]
+        context.load_cert_chain(os.path.join(folder, certificate + ".crt"),
+                                os.path.join(folder, certificate + ".key"))
         handle = lambda client: serve_tls(client, context, backend_port)
     port, sockets = listeners()
     for listener in sockets:

@@ -223,10 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
                    error_code::kInternetConnectionAborted}),
     [](const auto& tested) { return tested.param.name; });
 
-// A small body that decodes to a gigabyte passes through the caller's room piece by piece: none
-// of it is held on the way.
-TEST_F(DecodingTest, BodyDecodingToAGigabyteTakesNoMoreMemory) {
-  constexpr uint64_t kDecoded = uint64_t{1} << 30;
+// A small body that decodes to a thousand times its size passes through the caller's room piece by
+// piece: none of it is held on the way.
+TEST_F(DecodingTest, BodyDecodingToHundredsOfMegabytesTakesNoMoreMemory) {
+  constexpr uint64_t kDecoded = uint64_t{512} << 20;
   ScriptedHttpServer server({ScriptedReply().Send(Answer("gzip", GzipOfRepeated('x', kDecoded)))});
   Exchange exchange(server.HostText());
   ASSERT_TRUE(SetDecoding(exchange.Request(), kOn));

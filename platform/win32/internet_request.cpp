@@ -24,7 +24,8 @@ using win32::internet_api::ToHinternet;
 using win32::internet_requests::RequestState;
 
 constexpr uint32_t kZeroTerminated = 0xFFFFFFFF;
-// Wine's WinINet sends nothing of the kind for its own decoding option.
+// The layer asks for compressed answers itself, since it decodes them itself (internet_requests.h
+// says why); Wine's WinINet would not even ask for its own decoding option.
 constexpr wchar_t kAcceptEncodingLine[] = L"Accept-Encoding: gzip, deflate\r\n";
 
 bool AcceptTypesFit(const char16_t* const* acceptTypes) {

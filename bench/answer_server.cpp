@@ -1,22 +1,28 @@
 // pelmorand-bench-server: the update server at its lightest, for timing the client. Every file
 // of the bodies folder is read once at start; a POST to /NAME answers 200 with the update
-// server's two fields and the bytes of NAME, sent from memory without a copy. With --record,
-// each request body is written to FILE, so that another client can send the very same bytes.
+// server's two fields and the bytes of NAME, sent from memory without a copy; a NAME ending in
+// ".gz" goes out as it is with "Content-Encoding: gzip", every other one plain whatever the
+// request asks. With --record, each request body is written to FILE, so that another client can
+// send the very same bytes. With --rate, every body is paced at that many bytes a second, as a
+// slow link would bring it.
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: pelmorand-bench-server --bodies DIR [--record FILE]\n"
+    "usage: pelmorand-bench-server --bodies DIR [--record FILE] [--rate BYTES_PER_SECOND]\n"
     "Listens on 127.0.0.1 at a port the system chooses and prints \"listening on "
     "127.0.0.1:PORT\".\n";
 
@@ -45,12 +51,15 @@ std::map<std::string, std::string> ReadBodies(const std::filesystem::path& folde
 int main(int argc, char** argv) {
   std::filesystem::path bodiesFolder;
   std::filesystem::path recordFile;
+  double rate = 0;
   for (int index = 1; index + 1 < argc; index += 2) {
     const std::string option = argv[index];
     if (option == "--bodies") {
       bodiesFolder = argv[index + 1];
     } else if (option == "--record") {
       recordFile = argv[index + 1];
+    } else if (option == "--rate") {
+      rate = std::atof(argv[index + 1]);
     }
   }
   if (argc % 2 == 0 || bodiesFolder.empty() || !std::filesystem::is_directory(bodiesFolder)) {
@@ -75,13 +84,27 @@ int main(int argc, char** argv) {
     response.set_header("sessionId", "bench.");
     // The updater reads the code up to the next capital C, so the field carries its own.
     response.set_header("ServerMSG", "1000C");
+    if (found->first.ends_with(".gz")) {
+      response.set_header("Content-Encoding", "gzip");
+    }
     if (body.empty()) {
       response.set_content("", "text/plain");
       return;
     }
+    const auto start = std::chrono::steady_clock::now();
     response.set_content_provider(
-        body.size(), "text/plain", [&body](size_t offset, size_t length, httplib::DataSink& sink) {
-          return sink.write(body.data() + offset, std::min(length, body.size() - offset));
+        body.size(), "text/plain",
+        [&body, rate, start](size_t offset, size_t length, httplib::DataSink& sink) {
+          if (rate <= 0) {
+            return sink.write(body.data() + offset, std::min(length, body.size() - offset));
+          }
+          // A piece at a time, each when the link would have brought the bytes before it.
+          constexpr size_t kPiece = 16 * 1024;
+          const size_t now = std::min({length, body.size() - offset, kPiece});
+          std::this_thread::sleep_until(
+              start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(static_cast<double>(offset) / rate)));
+          return sink.write(body.data() + offset, now);
         });
   });
 

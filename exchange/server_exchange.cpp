@@ -135,7 +135,15 @@ class Exchange {
     const uint32_t flags = kRequestFlags | (secure_ ? platform::internet::kFlagSecure : 0);
     request_.Reset(platform::OpenHttpRequest(connection_.Get(), kVerb, path, kVersion, nullptr,
                                              kAcceptTypes, flags, 0));
-    return static_cast<bool>(request_);
+    if (!request_) {
+      return false;
+    }
+    // Compressed answers are a third of the bytes on a slow link; without the option, a server
+    // sends the same answer plain.
+    const uint32_t decoding = 1;
+    platform::SetInternetOption(request_.Get(), platform::internet::kOptionHttpDecoding, &decoding,
+                                sizeof decoding);
+    return true;
   }
 
   // Adding the headers may fail without harm to the exchange; sending may not.

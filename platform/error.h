@@ -33,6 +33,8 @@ inline constexpr uint32_t kInternetTimeout = 12002;
 inline constexpr uint32_t kInternetInternalError = 12004;
 inline constexpr uint32_t kInternetInvalidUrl = 12005;
 inline constexpr uint32_t kInternetNameNotResolved = 12007;
+inline constexpr uint32_t kInternetInvalidOption = 12009;
+inline constexpr uint32_t kInternetBadOptionLength = 12010;
 inline constexpr uint32_t kInternetIncorrectHandleType = 12018;
 inline constexpr uint32_t kInternetIncorrectHandleState = 12019;
 inline constexpr uint32_t kInternetCannotConnect = 12029;
@@ -47,6 +49,7 @@ inline constexpr uint32_t kHttpHeaderNotFound = 12150;
 inline constexpr uint32_t kHttpInvalidServerResponse = 12152;
 inline constexpr uint32_t kHttpHeaderAlreadyExists = 12155;
 inline constexpr uint32_t kInternetSecurityChannelError = 12157;
+inline constexpr uint32_t kInternetDecodingFailed = 12175;
 }  // namespace error_code
 
 // Per thread, as the Windows platform keeps it.

@@ -23,6 +23,7 @@ inline constexpr uint32_t kAddHeaderIfNew = 0x10000000;
 inline constexpr uint32_t kQueryContentLength = 5;
 inline constexpr uint32_t kQueryStatusCode = 19;
 inline constexpr uint32_t kQueryRawHeadersCrlf = 22;
+inline constexpr uint32_t kOptionHttpDecoding = 65;
 }  // namespace internet
 
 InternetHandle OpenInternetSession(const char16_t* agent, uint32_t accessType,
@@ -44,6 +45,20 @@ InternetHandle OpenHttpRequest(InternetHandle connection, const char16_t* verb,
                                const char16_t* objectName, const char16_t* version,
                                const char16_t* referrer, const char16_t* const* acceptTypes,
                                uint32_t flags, uintptr_t context);
+
+// Sets an option of a request that has not been sent yet; only kOptionHttpDecoding is known, its
+// value a 32-bit number (non-zero: on; off until set). With it on, the request also carries
+// "Accept-Encoding: gzip, deflate" (unless the caller added an Accept-Encoding line), and the body
+// of an answer whose Content-Encoding is gzip, x-gzip or deflate (zlib or raw) is read decoded;
+// an answer in any other coding, or in none, is read as it came. Decoding changes nothing else:
+// the Content-Length still counts the bytes on the wire, and a body cut short of it still fails
+// with kInternetConnectionAborted. A body that does not decode, or that ends before its
+// compressed data does, fails the read with kInternetDecodingFailed, and every later read too.
+// Another option fails with kInternetInvalidOption, a value of another size with
+// kInternetBadOptionLength, a request already sent with kInternetIncorrectHandleState, a handle
+// that is no request with kInternetIncorrectHandleType.
+bool SetInternetOption(InternetHandle request, uint32_t option, const void* buffer,
+                       uint32_t bufferLength);
 
 // `headers` is a block of lines each ended by CR LF; `length` -1 when it is zero-terminated.
 bool AddHttpRequestHeaders(InternetHandle request, const char16_t* headers, int32_t length,

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Times a whole update by pelmorand-updater against curl posting the same request and saving the
 # answer to a file, on loopback, for answers of 0 bytes, 1 MB and 64 MB, and for 0 bytes over
-# HTTPS (scripts/bench-https.sh); prints the medians, their
+# HTTPS (scripts/bench-https.sh), and for a city-like 2 MB answer paced at 512 KB/s, plain and
+# compressed (scripts/bench-slow-link.sh); prints the medians, their
 # ratio and the peak memory of both. Beside the 1 MB and 64 MB figures it prints the floor: curl's
 # time plus that of writing and flushing the twice as many bytes the updater stores (UTF-16), timed
 # with dd in the same rounds. The peak memory is also shown for 16 MB, 64 MB and 256 MB, so that its
@@ -124,6 +125,9 @@ done
 export work bin port updater device rounds
 runs=$((runs * 3)) sh tests/support/tls/with_test_trust.sh bash scripts/bench-https.sh
 
+# The paced answer on a slow link, plain and compressed.
+sh scripts/bench-slow-link.sh
+
 # Peak memory alone for larger answers: one run each, the answer checked to be stored whole.
 peaks=$work/peaks
 : >"$peaks"
@@ -173,6 +177,11 @@ while read -r size bytes updater_kb updater_faults curl_kb curl_faults; do
     printf "| %s | %.1f MB | %.1f MB | %.2f |\n", size, uk / 1024, ck / 1024, uk * 1024 / bytes
   }'
 done <"$peaks"
+
+echo
+echo "A 2 MB city-like answer paced at 512 KB/s (a 3G link), plain and gzip: median wall time"
+echo
+cat "$work/slow-link.md"
 
 # Linear in the answer: the time each megabyte adds, over the empty answer, at 1 MB and at 64 MB.
 awk '{ t[$1] = $3; c[$1] = $4 } END {

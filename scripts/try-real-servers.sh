@@ -6,10 +6,12 @@
 # Run 1 goes to the application's /start: a 302 with a path-only Location and the session's
 # Set-Cookie; the redirected request must carry that cookie to get data, and waitress sends the
 # session field as "Sessionid". Run 2 goes to nginx's /old: a 301 to an absolute URL, proxied to
-# the application, which must see the stored session again. Run 3 goes through nginx's stand-in
-# for a hotel's captive portal (a 302 to its login page, which answers 200 without the update
-# server's fields): the run must say so and keep the data and the session of run 2.
-# PELMORAND_TRY_BUILD chooses another build folder than build/.
+# the application, which must see the stored session again, and nginx compresses the answer
+# (gzip on), which the updater must store decoded; the bytes on the wire are shown beside the
+# bytes stored. Run 3 goes through nginx's stand-in for a hotel's captive portal (a 302 to its
+# login page, which answers 200 without the update server's fields): the run must say so and
+# keep the data and the session of run 2. PELMORAND_TRY_BUILD chooses another build folder than
+# build/.
 set -eu
 cd "$(dirname "$0")/.."
 build=${PELMORAND_TRY_BUILD:-build}
@@ -90,7 +92,8 @@ run() {
   [ -f "$device/updc.dat" ] || fail "run $1 stored no data"
   stored=$(iconv -f UTF-16LE -t UTF-8 "$device/updc.dat")
   session=$("$bin/pelmorand-reg" get 'HKLM\Pelmorand' TOKV)
-  echo "run $1 ($2): stored \"$(echo "$stored" | tr -d '\r')\"; TOKV $session"
+  echo "run $1 ($2): stored \"$(echo "$stored" | head -n 1 | tr -d '\r')\" and" \
+    "$(($(echo "$stored" | wc -l) - 1)) lines more; TOKV $session"
 }
 
 run 1 "127.0.0.1:$app_port*/start*"
@@ -99,6 +102,13 @@ echo "$stored" | grep -q "session $session, answer 1\." ||
 run 2 "127.0.0.1:$nginx_port*/old*"
 echo "$stored" | grep -q "session $session, answer 2\." ||
   fail "run 2 did not come back to the session of run 1"
+echo "$stored" | grep -q "^Velmora;59;" || fail "run 2 did not store the whole answer"
+# The log line of the redirected request: its URI, status, body bytes sent and gzip ratio.
+# shellcheck disable=SC2046
+set -- $(grep '^/upd ' "$folder/nginx-access.log" | tail -n 1)
+[ "${4:--}" != "-" ] || fail "nginx did not compress the answer of run 2"
+echo "run 2: nginx sent $3 bytes of gzip (ratio $4); the updater stored" \
+  "$(($(wc -c <"$device/updc.dat") / 2)) characters, decoded"
 echo "Both runs stored the application's data in one session."
 
 cp "$device/updc.dat" "$folder/kept.dat"

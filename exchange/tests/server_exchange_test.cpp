@@ -146,7 +146,10 @@ TEST_P(RequestOnTheWireTest, PostsTheHeaderBlockAndTheCodePageBytes) {
   const test::RequestHead head = test::ParseRequestHead(requests[0].head);
   EXPECT_EQ(head.requestLine, "POST /upd.php HTTP/1.0");
   std::vector<std::string> expected = {"Host: " + test::Narrow(server.HostText()),
-                                       "User-Agent: Pelmorand", "Accept: */*", kContentType,
+                                       "User-Agent: Pelmorand",
+                                       "Accept: */*",
+                                       kContentType,
+                                       "Accept-Encoding: gzip, deflate",
                                        "Content-Length: " + std::to_string(kBodyBytes.size())};
   expected.insert(expected.end(), kClientsOwnLines.begin(), kClientsOwnLines.end());
   if (row.cookieLine) {

@@ -18,6 +18,7 @@ target_link_libraries(pelmorand_platform PUBLIC CURL::libcurl)
 
 # One suite for both layers; its TLS cases run apart, inside a trust made for the run.
 add_executable(platform_internet_tests ${CMAKE_CURRENT_LIST_DIR}/../tests/internet_test.cpp
+                                       ${CMAKE_CURRENT_LIST_DIR}/../tests/internet_decoding_test.cpp
                                        ${CMAKE_CURRENT_LIST_DIR}/../tests/internet_tls_test.cpp)
 target_link_libraries(platform_internet_tests PRIVATE
   pelmorand_platform pelmorand_test_support GTest::gtest_main)

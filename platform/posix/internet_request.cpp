@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 
 #include "platform/internet.h"
@@ -14,6 +15,7 @@ namespace platform {
 namespace {
 
 constexpr uint32_t kZeroTerminated = 0xFFFFFFFF;
+constexpr std::string_view kAcceptEncodingLine = "Accept-Encoding: gzip, deflate";
 
 bool IsToken(std::string_view text) {
   constexpr std::string_view kSymbols = "!#$%&'*+-.^_`|~";
@@ -174,6 +176,30 @@ bool AddHttpRequestHeaders(InternetHandle request, const char16_t* headers, int3
   return AddHeaderBlock(*entry, http::AnsiText(headers, units), modifiers);
 }
 
+bool SetInternetOption(InternetHandle request, uint32_t option, const void* buffer,
+                       uint32_t bufferLength) {
+  const auto entry = http::FindEntryOf<http::RequestEntry>(request);
+  if (entry == nullptr) {
+    return false;
+  }
+  if (option != internet::kOptionHttpDecoding) {
+    SetLastError(error_code::kInternetInvalidOption);
+    return false;
+  }
+  uint32_t value = 0;
+  if (buffer == nullptr || bufferLength != sizeof value) {
+    SetLastError(error_code::kInternetBadOptionLength);
+    return false;
+  }
+  if (entry->transfer != nullptr) {
+    SetLastError(error_code::kInternetIncorrectHandleState);
+    return false;
+  }
+  std::memcpy(&value, buffer, sizeof value);
+  entry->plan.decoding = value != 0;
+  return true;
+}
+
 bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t headersLength,
                      const void* optional, uint32_t optionalLength) {
   const auto entry = http::FindEntryOf<http::RequestEntry>(request);
@@ -196,6 +222,9 @@ bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t h
     }
   }
   JoinStoredCookies(entry->plan);
+  if (entry->plan.decoding && !HasHeaderNamed(entry->plan.headerLines, "Accept-Encoding")) {
+    entry->plan.headerLines.emplace_back(kAcceptEncodingLine);
+  }
   std::string body;
   if (optional != nullptr) {
     body.assign(static_cast<const char*>(optional), optionalLength);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/error.h"
 #include "platform/posix/internet_cookies.h"
@@ -124,6 +125,7 @@ bool HttpTransfer::Configure(const RequestPlan& plan) {
 uint32_t HttpTransfer::Start(const RequestPlan& plan, std::string body) {
   requestBody_ = std::move(body);
   secure_ = plan.secure;
+  decoding_ = plan.decoding;
   receiveTimeout_ = plan.timeouts.receive;
   meter_ = ProgressMeter(plan.timeouts.floor);
   url_.reset(curl_url_dup(plan.url.get()));
@@ -150,27 +152,70 @@ uint32_t HttpTransfer::Read(char* out, size_t capacity, size_t* got) {
   if (capacity == 0) {
     return error_code::kSuccess;
   }
-  if (Pending() == 0 && !finished_) {
-    if (paused_) {
-      paused_ = false;
-      if (curl_easy_pause(easy_, CURLPAUSE_CONT) != CURLE_OK) {
-        Finish(error_code::kInternetInternalError);
-      }
-    }
-    DriveUntil([this] { return Pending() > 0; });
+  if (decoder_ != nullptr) {
+    return ReadDecoded(out, capacity, got);
   }
+  WaitForMoreThan(0);
   // Bytes that arrived before a failure are handed out first; the failure comes after them.
   if (Pending() == 0) {
     return outcome_;
   }
   *got = std::min(capacity, Pending());
   std::memcpy(out, body_.data() + consumed_, *got);
-  consumed_ += *got;
+  Consume(*got);
+  return error_code::kSuccess;
+}
+
+// The decoder writes straight into the caller's room, never more than it holds, so a small body
+// that decodes to gigabytes passes through in pieces like any other. What arrived before a
+// failure of the transfer is decoded and handed out first.
+uint32_t HttpTransfer::ReadDecoded(char* out, size_t capacity, size_t* got) {
+  for (;;) {
+    std::string_view input(body_.data() + consumed_, Pending());
+    const bool decoded = decoder_->Decode(&input, out, capacity, got);
+    Consume(Pending() - input.size());
+    if (!decoded) {
+      return FailDecoding();
+    }
+    if (*got > 0 || decoder_->Ended()) {
+      return error_code::kSuccess;
+    }
+    if (finished_) {
+      if (outcome_ != error_code::kSuccess || decoder_->IsWhole(input)) {
+        return outcome_;
+      }
+      return FailDecoding();
+    }
+    WaitForMoreThan(input.size());
+  }
+}
+
+uint32_t HttpTransfer::FailDecoding() {
+  Finish(error_code::kInternetDecodingFailed);
+  outcome_ = error_code::kInternetDecodingFailed;
+  return outcome_;
+}
+
+void HttpTransfer::Consume(size_t count) {
+  consumed_ += count;
   if (consumed_ == body_.size()) {
     body_.clear();
     consumed_ = 0;
   }
-  return error_code::kSuccess;
+}
+
+// Lets the transfer go on, if it is paused, until more than `held` bytes of body wait or it ends.
+void HttpTransfer::WaitForMoreThan(size_t held) {
+  if (Pending() > held || finished_) {
+    return;
+  }
+  if (paused_) {
+    paused_ = false;
+    if (curl_easy_pause(easy_, CURLPAUSE_CONT) != CURLE_OK) {
+      Finish(error_code::kInternetInternalError);
+    }
+  }
+  DriveUntil([this, held] { return Pending() > held; });
 }
 
 // Lets libcurl work until `ready` holds or the transfer ends. The peer is given the receive
@@ -290,12 +335,21 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     curl_easy_getinfo(transfer.easy_, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 100 && status < 200) {
       transfer.partialHeaders_.clear();
+      transfer.contentEncoding_.clear();
       return length;
     }
     transfer.status_ = status;
     transfer.headers_ = std::move(transfer.partialHeaders_) + "\r\n";
     transfer.headersComplete_ = true;
+    const std::optional<decoding::ContentCoding> coding =
+        decoding::DecodedCodingNamed(transfer.contentEncoding_);
+    if (transfer.decoding_ && coding) {
+      transfer.decoder_ = std::make_unique<decoding::ContentDecoder>(*coding);
+    }
     return length;
+  }
+  if (IsHeaderNamed(line, "Content-Encoding") && transfer.contentEncoding_.empty()) {
+    transfer.contentEncoding_ = line.substr(line.find(':') + 1);
   }
   if (transfer.partialHeaders_.size() + line.size() + 2 > kLongestHeaderBlock) {
     transfer.callbackFailure_ = error_code::kHttpInvalidServerResponse;

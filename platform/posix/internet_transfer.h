@@ -6,9 +6,11 @@
 #include <curl/curl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/decoding/content_decoder.h"
 #include "platform/heap.h"
 #include "platform/posix/internet_progress_meter.h"
 #include "platform/posix/internet_timeouts.h"
@@ -24,6 +26,8 @@ struct RequestPlan {
   bool secure = false;
   // Header lines without their CR LF, in the order they go out after Host.
   std::vector<std::string> headerLines;
+  // A body in gzip or deflate is handed out decoded.
+  bool decoding = false;
   Timeouts timeouts{};
 };
 
@@ -38,6 +42,7 @@ class HttpTransfer {
   // Answers 0 or an internet error number.
   uint32_t Start(const RequestPlan& plan, std::string body);
   // Up to `capacity` bytes of the body into `out`; *got 0 at its end. 0 or an error number.
+  // A decoded body's bytes; the wire's bytes still count against its Content-Length.
   uint32_t Read(char* out, size_t capacity, size_t* got);
 
   bool HeadersComplete() const { return headersComplete_; }
@@ -58,6 +63,10 @@ class HttpTransfer {
   void Finish(uint32_t error);
   uint64_t Progress() const;
   size_t Pending() const { return body_.size() - consumed_; }
+  void Consume(size_t count);
+  void WaitForMoreThan(size_t held);
+  uint32_t ReadDecoded(char* out, size_t capacity, size_t* got);
+  uint32_t FailDecoding();
 
   CURLM* multi_ = nullptr;
   CURL* easy_ = nullptr;
@@ -77,10 +86,15 @@ class HttpTransfer {
   std::string headers_;
   bool headersComplete_ = false;
   long status_ = 0;
+  bool decoding_ = false;
+  std::string contentEncoding_;
 
+  // The bytes of the body as they came on the wire; a decoder, for a body in gzip or deflate,
+  // takes them from there as the caller reads.
   std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>> body_;
   size_t consumed_ = 0;
   bool paused_ = false;
+  std::unique_ptr<decoding::ContentDecoder> decoder_;
 
   bool finished_ = false;
   uint32_t outcome_ = 0;

@@ -39,6 +39,9 @@ constexpr ErrorText kErrorTexts[] = {
      u"An internal error occurred in the Internet service.\r\n"},
     {error_code::kInternetInvalidUrl, u"The URL is not valid.\r\n"},
     {error_code::kInternetNameNotResolved, u"The server name could not be resolved.\r\n"},
+    {error_code::kInternetInvalidOption, u"The Internet option is not known.\r\n"},
+    {error_code::kInternetBadOptionLength,
+     u"The length of the Internet option's value is not right.\r\n"},
     {error_code::kInternetIncorrectHandleType,
      u"The Internet handle is not of the right type for the operation.\r\n"},
     {error_code::kInternetIncorrectHandleState,
@@ -49,6 +52,7 @@ constexpr ErrorText kErrorTexts[] = {
     {error_code::kHttpHeaderNotFound, u"The requested header was not found.\r\n"},
     {error_code::kHttpInvalidServerResponse, u"The server response could not be read.\r\n"},
     {error_code::kHttpHeaderAlreadyExists, u"The header is already in the request.\r\n"},
+    {error_code::kInternetDecodingFailed, u"The content of the answer could not be decoded.\r\n"},
 };
 
 }  // namespace

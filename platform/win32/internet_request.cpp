@@ -1,5 +1,7 @@
 #include <charconv>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,9 @@ using win32::internet_api::ToHinternet;
 using win32::internet_requests::RequestState;
 
 constexpr uint32_t kZeroTerminated = 0xFFFFFFFF;
+// The layer asks for compressed answers itself, since it decodes them itself (internet_requests.h
+// says why); Wine's WinINet would not even ask for its own decoding option.
+constexpr wchar_t kAcceptEncodingLine[] = L"Accept-Encoding: gzip, deflate\r\n";
 
 bool AcceptTypesFit(const char16_t* const* acceptTypes) {
   for (; acceptTypes != nullptr && *acceptTypes != nullptr; ++acceptTypes) {
@@ -74,6 +79,19 @@ std::optional<uint64_t> PromisedLength(HINTERNET request) {
     return std::nullopt;
   }
   return length;
+}
+
+// The decoding a body in gzip or deflate needs; null for any other.
+std::shared_ptr<win32::internet_requests::BodyDecoding> BodyDecodingFor(HINTERNET request) {
+  const std::optional<std::u16string> coding =
+      win32::internet_api::HeaderText(request, HTTP_QUERY_CONTENT_ENCODING);
+  const std::optional<decoding::ContentCoding> decoded =
+      coding ? decoding::DecodedCodingNamed(std::string(coding->begin(), coding->end()))
+             : std::nullopt;
+  if (!decoded) {
+    return nullptr;
+  }
+  return std::make_shared<win32::internet_requests::BodyDecoding>(*decoded);
 }
 
 }  // namespace
@@ -138,6 +156,29 @@ bool AddHttpRequestHeaders(InternetHandle request, const char16_t* headers, int3
   return true;
 }
 
+bool SetInternetOption(InternetHandle request, uint32_t option, const void* buffer,
+                       uint32_t bufferLength) {
+  const std::optional<RequestState> found = win32::internet_requests::StateOf(ToHinternet(request));
+  if (!found) {
+    return Fail(error_code::kInternetIncorrectHandleType);
+  }
+  if (option != internet::kOptionHttpDecoding) {
+    return Fail(error_code::kInternetInvalidOption);
+  }
+  uint32_t value = 0;
+  if (buffer == nullptr || bufferLength != sizeof value) {
+    return Fail(error_code::kInternetBadOptionLength);
+  }
+  if (!MayStillChange(found)) {
+    return false;
+  }
+  std::memcpy(&value, buffer, sizeof value);
+  RequestState state = *found;
+  state.decoding = value != 0;
+  win32::internet_requests::Update(ToHinternet(request), state);
+  return true;
+}
+
 bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t headersLength,
                      const void* optional, uint32_t optionalLength) {
   if (optional == nullptr && optionalLength != 0) {
@@ -171,6 +212,10 @@ bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t h
   }
   state->sent = true;
   win32::internet_requests::Update(handle, *state);
+  if (state->decoding) {
+    HttpAddRequestHeadersW(handle, kAcceptEncodingLine, static_cast<DWORD>(-1),
+                           HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+  }
   if (!win32::internet_bounded_send::SendWithin(handle, std::move(block), std::move(body),
                                                 state->sendLimit)) {
     return false;
@@ -178,6 +223,9 @@ bool SendHttpRequest(InternetHandle request, const char16_t* headers, uint32_t h
   win32::internet_cookies::KeepAnswerCookies(handle);
   state->answered = true;
   state->promisedLength = PromisedLength(handle);
+  if (state->decoding) {
+    state->bodyDecoding = BodyDecodingFor(handle);
+  }
   win32::internet_requests::Update(handle, *state);
   return true;
 }

@@ -8,11 +8,23 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
+#include "platform/decoding/content_decoder.h"
 #include "platform/win32/internet_progress_meter.h"
 
 namespace platform::win32::internet_requests {
+
+// The decoding of one body in gzip or deflate, shared by the copies of its request's state: the
+// decoder and the bytes of the wire it has not taken yet. WinINet's own decoding would hide the
+// wire's bytes, which the Content-Length counts.
+struct BodyDecoding {
+  explicit BodyDecoding(decoding::ContentCoding coding) : decoder(coding) {}
+  decoding::ContentDecoder decoder;
+  std::string wireBytes;
+};
 
 struct RequestState {
   // How long sending may wait for the response's headers, of which WinINet shows nothing before
@@ -21,6 +33,9 @@ struct RequestState {
   internet_progress_meter::ProgressMeter meter;
   bool sent = false;
   bool answered = false;
+  // Asks for compressed answers and decodes them (kOptionHttpDecoding).
+  bool decoding = false;
+  std::shared_ptr<BodyDecoding> bodyDecoding;
   std::optional<uint64_t> promisedLength;
   uint64_t received = 0;
   // Once a read has failed, or the body is known to be cut short or to trickle, every later read

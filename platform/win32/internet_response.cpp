@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/error.h"
 #include "platform/win32/internet_api.h"
@@ -68,6 +69,77 @@ bool GiveText(const std::u16string& text, void* buffer, uint32_t* bufferLength) 
   return true;
 }
 
+// Up to `bytesToRead` bytes of the body as they come on the wire, 0 at its end; nullopt once the
+// request's state holds a failure. The state is recorded after each read.
+std::optional<DWORD> ReadWire(HINTERNET handle, RequestState& state, void* buffer,
+                              uint32_t bytesToRead) {
+  // WinINet hands out whatever follows the body's promised length as more of it.
+  uint64_t left = UINT64_MAX;
+  if (state.promisedLength) {
+    left = *state.promisedLength - std::min(state.received, *state.promisedLength);
+  }
+  if (bytesToRead == 0 || left == 0) {
+    return 0;
+  }
+  std::chrono::steady_clock::duration waited{};
+  const std::optional<DWORD> got = ReadWhatArrived(
+      handle, buffer, static_cast<DWORD>(std::min<uint64_t>(bytesToRead, left)), &waited);
+  if (!got) {
+    // As on POSIX, a body that failed once (a reset) fails every later read too.
+    state.failure = win32::internet_api::InternetErrorFor(GetLastError());
+    win32::internet_requests::Update(handle, state);
+    return std::nullopt;
+  }
+  state.received += *got;
+  const bool ended = *got == 0 || state.received == state.promisedLength;
+  if (!state.meter.Record(waited, *got) && !ended) {
+    state.failure = error_code::kInternetTimeout;
+  } else if (*got == 0 && state.promisedLength && state.received < *state.promisedLength) {
+    // WinINet ends a body cut short by the peer as if it were whole; it must never pass for data.
+    state.failure = error_code::kInternetConnectionAborted;
+  }
+  win32::internet_requests::Update(handle, state);
+  if (state.failure != error_code::kSuccess) {
+    return std::nullopt;
+  }
+  return got;
+}
+
+bool FailDecoding(HINTERNET handle, RequestState& state) {
+  state.failure = error_code::kInternetDecodingFailed;
+  win32::internet_requests::Update(handle, state);
+  return Fail(state.failure);
+}
+
+// The decoder writes straight into the caller's room, never more than it holds, so a small body
+// that decodes to gigabytes passes through in pieces like any other. The wire's bytes are read
+// into that room too, and kept until the decoder takes them.
+bool ReadDecoded(HINTERNET handle, RequestState& state, char* out, uint32_t bytesToRead,
+                 uint32_t* bytesRead) {
+  win32::internet_requests::BodyDecoding& body = *state.bodyDecoding;
+  for (;;) {
+    std::string_view input = body.wireBytes;
+    size_t produced = 0;
+    const bool decoded = body.decoder.Decode(&input, out, bytesToRead, &produced);
+    body.wireBytes.erase(0, body.wireBytes.size() - input.size());
+    if (!decoded) {
+      return FailDecoding(handle, state);
+    }
+    if (produced > 0 || body.decoder.Ended() || bytesToRead == 0) {
+      *bytesRead = static_cast<uint32_t>(produced);
+      return true;
+    }
+    const std::optional<DWORD> got = ReadWire(handle, state, out, bytesToRead);
+    if (!got) {
+      return Fail(state.failure);
+    }
+    if (*got == 0) {
+      return body.decoder.IsWhole(body.wireBytes) || FailDecoding(handle, state);
+    }
+    body.wireBytes.append(out, *got);
+  }
+}
+
 }  // namespace
 
 bool QueryHttpInfo(InternetHandle request, uint32_t infoLevel, void* buffer, uint32_t* bufferLength,
@@ -115,33 +187,11 @@ bool ReadHttpResponse(InternetHandle request, void* buffer, uint32_t bytesToRead
   if (state->failure != error_code::kSuccess) {
     return Fail(state->failure);
   }
-  // WinINet hands out whatever follows the body's promised length as more of it.
-  uint64_t left = UINT64_MAX;
-  if (state->promisedLength) {
-    left = *state->promisedLength - std::min(state->received, *state->promisedLength);
+  if (state->bodyDecoding != nullptr) {
+    return ReadDecoded(handle, *state, static_cast<char*>(buffer), bytesToRead, bytesRead);
   }
-  if (bytesToRead == 0 || left == 0) {
-    return true;
-  }
-  std::chrono::steady_clock::duration waited{};
-  const std::optional<DWORD> got = ReadWhatArrived(
-      handle, buffer, static_cast<DWORD>(std::min<uint64_t>(bytesToRead, left)), &waited);
+  const std::optional<DWORD> got = ReadWire(handle, *state, buffer, bytesToRead);
   if (!got) {
-    // As on POSIX, a body that failed once (a reset) fails every later read too.
-    state->failure = win32::internet_api::InternetErrorFor(GetLastError());
-    win32::internet_requests::Update(handle, *state);
-    return Fail(state->failure);
-  }
-  state->received += *got;
-  const bool ended = *got == 0 || state->received == state->promisedLength;
-  if (!state->meter.Record(waited, *got) && !ended) {
-    state->failure = error_code::kInternetTimeout;
-  } else if (*got == 0 && state->promisedLength && state->received < *state->promisedLength) {
-    // WinINet ends a body cut short by the peer as if it were whole; it must never pass for data.
-    state->failure = error_code::kInternetConnectionAborted;
-  }
-  win32::internet_requests::Update(handle, *state);
-  if (state->failure != error_code::kSuccess) {
     return Fail(state->failure);
   }
   *bytesRead = *got;

@@ -4,7 +4,8 @@ containers do.
 
 POST /start opens a session, sets its cookie and redirects to /upd with a path-only Location.
 POST /upd answers a known session with data; a request without one is sent back to /start, so a
-client that drops the cookie of a redirect never gets data.
+client that drops the cookie of a redirect never gets data. The data is some city lines after the
+session's line, enough for a compressing proxy in front to have something to compress.
 """
 
 import itertools
@@ -46,7 +47,9 @@ def application(environ, start_response):
             return [b""]
         _sessions[session] += 1
         runs = _sessions[session]
-    body = ("Data from the WSGI server: session %s, answer %d.\r\n" % (session, runs)).encode("cp1252")
+    lines = ["Data from the WSGI server: session %s, answer %d.\r\n" % (session, runs)]
+    lines += ["Velmora;%d;45.07%02d;12.88%02d;harbour\r\n" % (n, n, 99 - n) for n in range(60)]
+    body = "".join(lines).encode("cp1252")
     start_response("200 OK", [
         ("sessionId", session + "."),
         ("ServerMSG", "1000C"),

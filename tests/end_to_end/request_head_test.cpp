@@ -57,17 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
         Head{
             "WithoutSession", "",
             "POST /upd HTTP/1.0\r\nHost: {host}\r\nUser-Agent: Pelmorand\r\nAccept: */*\r\n"
-            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: {length}\r\n\r\n",
+            "Content-Type: application/x-www-form-urlencoded\r\n"
+            "Accept-Encoding: gzip, deflate\r\nContent-Length: {length}\r\n\r\n",
             "POST /upd HTTP/1.0\r\nAccept: */*\r\n"
-            "Content-Type: application/x-www-form-urlencoded\r\nHost: {host}\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\n"
+            "Accept-Encoding: gzip, deflate\r\nHost: {host}\r\n"
             "Content-Length: {length}\r\nUser-Agent: Pelmorand\r\nCache-Control: no-cache\r\n\r\n"},
         Head{"WithSession", "s0001",
              "POST /upd HTTP/1.0\r\nHost: {host}\r\nUser-Agent: Pelmorand\r\nAccept: */*\r\n"
              "Content-Type: application/x-www-form-urlencoded\r\nCookie: JSESSIONID=s0001\r\n"
-             "Content-Length: {length}\r\n\r\n",
+             "Accept-Encoding: gzip, deflate\r\nContent-Length: {length}\r\n\r\n",
              "POST /upd HTTP/1.0\r\nAccept: */*\r\n"
              "Content-Type: application/x-www-form-urlencoded\r\nCookie: JSESSIONID=s0001\r\n"
-             "Host: {host}\r\nContent-Length: {length}\r\nUser-Agent: Pelmorand\r\n"
+             "Accept-Encoding: gzip, deflate\r\nHost: {host}\r\nContent-Length: "
+             "{length}\r\nUser-Agent: Pelmorand\r\n"
              "Cache-Control: no-cache\r\n\r\n"}),
     [](const ::testing::TestParamInfo<Head>& row) { return std::string(row.param.name); });
 

@@ -1,10 +1,12 @@
 // An updater ended by a signal while it stores a large answer, or stopped by the file size
-// limit: the program folder is left as it was before the run, with no temporary behind.
+// limit, also by a small compressed answer that decodes to far more than the limit: the program
+// folder is left as it was before the run, with no temporary behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "tests/end_to_end/test_device.h"
 #include "tests/end_to_end/update_answers.h"
 #include "tests/faults/data_file_bytes.h"
+#include "tests/support/compressed_bodies.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace pelmorand::test {
@@ -46,6 +49,20 @@ bool WritesATemporary(uint32_t process, const std::filesystem::path& folder,
     }
   }
   return false;
+}
+
+// The most memory the process has held resident so far, in KiB; 0 once it is gone.
+uint64_t PeakResidentKib(uint32_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  std::string field;
+  while (status >> field) {
+    if (field == "VmHWM:") {
+      uint64_t kib = 0;
+      status >> kib;
+      return kib;
+    }
+  }
+  return 0;
 }
 
 class InterruptedRun : public ::testing::Test {
@@ -123,6 +140,37 @@ TEST_F(InterruptedRun, FileSizeLimitFailsTheStoreLikeAFullDisk) {
   EXPECT_EQ(outcome.exitCode, 0) << "the limit ended the run";
   EXPECT_EQ(outcome.standardError, "") << "a data file that cannot be written is not reported";
   ExpectFolderAsBefore(before);
+}
+
+// 256 MiB of text in a quarter of a megabyte of gzip meets the limit as a plain answer of that
+// size would; the text is never held, so the run's memory stays that of a small answer.
+TEST_F(InterruptedRun, CompressedAnswerDecodingPastTheLimitFailsTheStoreLikeAFullDisk) {
+  const std::string bomb = GzipOfRepeated('x', uint64_t{256} << 20);
+  ScriptedHttpServer server({ScriptedReply().Send(
+      HttpResponse("HTTP/1.1 200 OK",
+                   {"sessionId: s1.", "ServerMSG: 1000", "Content-Encoding: gzip",
+                    "Content-Length: " + std::to_string(bomb.size())},
+                   bomb))});
+  device_.PointAtServer(server.Port(), "/upd");
+  const std::set<std::string> before = Names(device_.ProgramFolder());
+
+  ProcessOutcome outcome;
+  uint64_t peakKib = 0;
+  {
+    const FileSizeLimit limit(64 * 1024 * 1024);
+    std::unique_ptr<StartedProcess> updater = device_.StartUpdater();
+    while (!updater->HasExited()) {
+      peakKib = std::max(peakKib, PeakResidentKib(updater->Id()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    outcome = updater->Wait();
+  }
+
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.standardError, "") << "a data file that cannot be written is not reported";
+  ExpectFolderAsBefore(before);
+  EXPECT_GT(peakKib, 0u);
+  EXPECT_LT(peakKib, 192u * 1024) << "KiB at the peak, for 256 MiB of text";
 }
 
 }  // namespace

@@ -45,6 +45,19 @@ std::string DescribeAnswer(int number, const httplib::Response& response) {
   return entry;
 }
 
+// What a response took on the wire, once the HTTP library has written it (compressed, when the
+// request asked for it and the content is text), beside what the answer's entry says it holds.
+std::string DescribeWire(int number, const httplib::Response& response) {
+  const std::string coding = response.get_header_value("Content-Encoding");
+  return "--- on the wire " + std::to_string(number) + ": " + std::to_string(response.body.size()) +
+         " bytes" + (coding.empty() ? std::string(", plain") : " in " + coding) + "\n";
+}
+
+// The request the library's worker thread is answering, so that the line written after the
+// response went out names the right one.
+thread_local const httplib::Request* requestAnswered = nullptr;
+thread_local int numberAnswered = 0;
+
 // The updater takes as the code the characters after "ServerMSG: " up to the next capital C
 // anywhere in the headers, so the code carries its own C rather than rely on what follows it.
 std::string ServerCodeField(std::string_view code) {
@@ -74,6 +87,8 @@ struct ReferenceServer::State {
 
 void ReferenceServer::State::Answer(const httplib::Request& request, httplib::Response& response) {
   const int number = ++requestsReceived;
+  requestAnswered = &request;
+  numberAnswered = number;
   log.Write(DescribeRequest(number, request));
   switch (options.mode) {
     case ServerMode::kUnauthorized:
@@ -116,6 +131,12 @@ ReferenceServer::ReferenceServer(ServerOptions options)
     : state_(std::make_unique<State>(std::move(options))) {
   // The updater speaks HTTP/1.0: one request a connection.
   state_->http.set_keep_alive_max_count(1);
+  state_->http.set_logger(
+      [state = state_.get()](const httplib::Request& request, const httplib::Response& response) {
+        if (&request == requestAnswered) {
+          state->log.Write(DescribeWire(numberAnswered, response));
+        }
+      });
   state_->http.Post(
       ".*", [state = state_.get()](const httplib::Request& request, httplib::Response& response) {
         state->Answer(request, response);

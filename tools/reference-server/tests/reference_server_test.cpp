@@ -94,6 +94,26 @@ TEST_F(ReferenceServerTest, LogsWhatItReceivedAndAnswered) {
   EXPECT_EQ(log.find("REMOTE_ADDR"), std::string::npos);
 }
 
+TEST_F(ReferenceServerTest, CompressesWhenAskedAndLogsTheBytesOnTheWire) {
+  data_.WriteFile("initial.txt", std::string(4000, 'a'));
+  Start(ServerMode::kNormal);
+  httplib::Client client("127.0.0.1", port_);
+  const httplib::Result asked =
+      client.Post("/upd", {{"Accept-Encoding", "gzip, deflate"}}, "jc=110", "text/plain");
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->body, std::string(4000, 'a')) << "the client decodes it";
+  client.set_decompress(false);
+  const httplib::Result plain = client.Post("/upd", "jc=110", "text/plain");
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->has_header("Content-Encoding"));
+  const std::string log = Log();
+  const size_t wire = log.find("--- on the wire 1: ");
+  ASSERT_NE(wire, std::string::npos) << log;
+  EXPECT_LT(std::stoul(log.substr(wire + 19)), 100u) << log;
+  EXPECT_NE(log.find(" bytes in gzip\n", wire), std::string::npos) << log;
+  EXPECT_NE(log.find("--- on the wire 2: 4000 bytes, plain\n"), std::string::npos) << log;
+}
+
 TEST_F(ReferenceServerTest, UnauthorizedModeRefusesEverything) {
   Start(ServerMode::kUnauthorized);
   const httplib::Result result = Post("did=Al&jc=110");

@@ -24,7 +24,4 @@ bool HasCookiesFor(std::string_view host, std::string_view path, bool overTls);
 // Writes the cookies that carry an expiry date to the user's cookie file when they changed.
 void SavePersistentCookies();
 
-// `<hive without its extension>.cookies`; empty when there is no hive location.
-std::string CookieFilePath();
-
 }  // namespace platform::http

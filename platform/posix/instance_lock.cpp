@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,13 +63,11 @@ NamedMutex CreateNamedMutex(const char16_t* name) {
   if (name == nullptr || name[0] == u'\0') {
     return Keep(-1, error_code::kSuccess);
   }
-  const std::optional<std::string> folder =
-      posix::InstanceLockFolder(std::getenv("XDG_RUNTIME_DIR"), std::getenv("HOME"));
-  if (!folder) {
+  if (!posix::PrepareHiveFolder()) {
     return nullptr;
   }
-  const std::optional<std::string> path = posix::InstanceLockPath(*folder, name);
-  if (!path || !posix::PrepareInstanceLockFolder(*folder)) {
+  const std::optional<std::string> path = posix::InstanceLockPath(name);
+  if (!path || !posix::IsPrivateLockFolder(*path)) {
     return nullptr;
   }
   const int descriptor =

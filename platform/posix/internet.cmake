@@ -1,5 +1,7 @@
 # HTTP service on libcurl.
 target_sources(pelmorand_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/internet_cookie_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internet_cookie_jar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_cookie_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_cookies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_errors.cpp
@@ -26,3 +28,11 @@ set(platform_internet_tls_cases "SecureRequestTest.*:*/CertificateFailureTest.*"
 pelmorand_add_test_suites(platform_internet_tests TEST_FILTER "-${platform_internet_tls_cases}")
 pelmorand_add_test_with_trust(platform_internet_tls platform_internet_tests
                               ENVIRONMENT "GTEST_FILTER=${platform_internet_tls_cases}")
+
+# POSIX only: the cookie file. Its own main: each run is a copy of the test program.
+add_executable(platform_cookie_file_tests
+  ${CMAKE_CURRENT_LIST_DIR}/tests/cookie_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/instance_process.cpp)
+target_link_libraries(platform_cookie_file_tests PRIVATE pelmorand_platform pelmorand_test_support
+  GTest::gtest)
+pelmorand_add_test_suites(platform_cookie_file_tests)

@@ -1,24 +1,18 @@
 #include "platform/posix/internet_cookies.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
-#include "platform/posix/registry_hive.h"
+#include "platform/posix/internet_cookie_file.h"
+#include "platform/posix/internet_cookie_jar.h"
 
 namespace platform::http {
 namespace {
-
-constexpr char kFileHeader[] = "# Netscape HTTP Cookie File\n";
 
 struct ShareCleanup {
   void operator()(CURLSH* share) const { curl_share_cleanup(share); }
@@ -147,17 +141,26 @@ class CookieStore {
     return pairs;
   }
 
+  // Another run may have written the file since this one read it: under the file's lock, this
+  // run's changes are made to what the file holds now.
   void Save() {
     std::lock_guard lock(mutex_);
     if (share_ == nullptr || file_.empty()) {
       return;
     }
-    const std::string text = PersistentText();
-    if (text == saved_) {
+    const long long now = std::time(nullptr);
+    std::vector<LastingCookie> lasting = LastingCookies(now);
+    const CookieChanges changes = ChangesBetween(known_, lasting);
+    if (changes.empty()) {
       return;
     }
-    if (WriteWhole(text)) {
-      saved_ = text;
+    const CookieFileLock fileLock(file_);
+    if (!fileLock.held()) {
+      return;
+    }
+    const std::vector<LastingCookie> stored = ParseLastingCookies(ReadCookieFile(file_), now);
+    if (ReplaceCookieFile(file_, CookieFileText(WithinBounds(WithChanges(stored, changes))))) {
+      known_ = std::move(lasting);
     }
   }
 
@@ -178,68 +181,31 @@ class CookieStore {
   }
 
   // The cookies with an expiry date still to come: what outlives the process.
-  std::string PersistentText() {
-    const long long now = std::time(nullptr);
-    std::string text = kFileHeader;
+  std::vector<LastingCookie> LastingCookies(long long now) {
+    std::vector<LastingCookie> lasting;
     for (const std::string& line : Lines()) {
-      CookieLine cookie;
-      if (ParseCookieLine(line, &cookie) && cookie.expires > now) {
-        text += line + "\n";
+      if (std::optional<LastingCookie> cookie = ParseLastingCookie(line, now)) {
+        lasting.push_back(std::move(*cookie));
       }
     }
-    return text;
+    return lasting;
   }
 
   void Load() {
-    std::ifstream file(file_);
-    if (!file) {
-      saved_ = kFileHeader;
-      return;
+    const long long now = std::time(nullptr);
+    for (const LastingCookie& cookie :
+         WithinBounds(ParseLastingCookies(ReadCookieFile(file_), now))) {
+      curl_easy_setopt(easy_.get(), CURLOPT_COOKIELIST, cookie.line.c_str());
     }
-    std::ostringstream whole;
-    whole << file.rdbuf();
-    std::istringstream lines(whole.str());
-    for (std::string line; std::getline(lines, line);) {
-      CookieLine cookie;
-      if (ParseCookieLine(line, &cookie)) {
-        curl_easy_setopt(easy_.get(), CURLOPT_COOKIELIST, line.c_str());
-      }
-    }
-    saved_ = PersistentText();
-  }
-
-  // Replaces the file whole, through a temporary that only the user may read: a reader sees
-  // the old cookies or the new ones.
-  bool WriteWhole(const std::string& text) {
-    const std::string temporary = file_ + ".tmp";
-    unlink(temporary.c_str());
-    const int fd =
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      return false;
-    }
-    size_t written = 0;
-    while (written < text.size()) {
-      const ssize_t step = write(fd, text.data() + written, text.size() - written);
-      if (step <= 0) {
-        break;
-      }
-      written += static_cast<size_t>(step);
-    }
-    const bool whole = written == text.size() && fsync(fd) == 0;
-    if (close(fd) != 0 || !whole || rename(temporary.c_str(), file_.c_str()) != 0) {
-      unlink(temporary.c_str());
-      return false;
-    }
-    return true;
+    known_ = LastingCookies(now);
   }
 
   std::mutex mutex_;
   std::unique_ptr<CURLSH, ShareCleanup> share_;
   std::unique_ptr<CURL, EasyCleanup> easy_;
   std::string file_;
-  // The file's content as last read or written.
-  std::string saved_;
+  // The lasting cookies as this run last read or wrote them.
+  std::vector<LastingCookie> known_;
 };
 
 // One store for the whole process, as WinINet keeps one: cookies of the session last until the
@@ -274,14 +240,6 @@ std::vector<std::string> CookiesFor(std::string_view host, std::string_view path
 
 void SavePersistentCookies() {
   Store().Save();
-}
-
-std::string CookieFilePath() {
-  const std::string hive = RegistryHivePath();
-  if (hive.empty()) {
-    return {};
-  }
-  return std::filesystem::path(hive).replace_extension(".cookies").string();
 }
 
 }  // namespace platform::http

@@ -29,7 +29,4 @@ std::vector<std::string> CookiesFor(std::string_view host, std::string_view path
 // Writes the cookies that carry an expiry date to the user's cookie file when they changed.
 void SavePersistentCookies();
 
-// `<hive without its extension>.cookies`; empty when there is no hive location.
-std::string CookieFilePath();
-
 }  // namespace platform::http

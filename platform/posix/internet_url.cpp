@@ -1,6 +1,7 @@
 #include "platform/posix/internet_url.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 
@@ -21,6 +22,29 @@ struct Expected {
   std::string path;
 };
 
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// libcurl writes the hex digits of a percent escape in lower case (`%2F` becomes `%2f`), and
+// either case names the same character, so escapes are compared without regard to it.
+std::string EscapesInLowerCase(std::string_view path) {
+  std::string folded(path);
+  for (size_t i = 0; i + 2 < folded.size(); ++i) {
+    if (folded[i] == '%' && IsHexDigit(folded[i + 1]) && IsHexDigit(folded[i + 2])) {
+      for (size_t digit = i + 1; digit <= i + 2; ++digit) {
+        folded[digit] = static_cast<char>(std::tolower(static_cast<unsigned char>(folded[digit])));
+      }
+      i += 2;
+    }
+  }
+  return folded;
+}
+
+bool SamePath(const std::optional<std::string>& path, const std::string& expected) {
+  return path && EscapesInLowerCase(*path) == EscapesInLowerCase(expected);
+}
+
 // libcurl turns the URL back into text and parses that text again before it connects, so the
 // parts are checked the same way: the text must give back exactly the parts that were set.
 bool ReadsBackAs(CURLU& url, const Expected& expected) {
@@ -34,9 +58,10 @@ bool ReadsBackAs(CURLU& url, const Expected& expected) {
   return UrlPart(reparsed, CURLUPART_SCHEME) == expected.scheme &&
          UrlPart(reparsed, CURLUPART_HOST) == expected.host &&
          UrlPart(reparsed, CURLUPART_PORT) == expected.port &&
-         UrlPart(reparsed, CURLUPART_PATH) == expected.path && !UrlPart(reparsed, CURLUPART_USER) &&
-         !UrlPart(reparsed, CURLUPART_PASSWORD) && !UrlPart(reparsed, CURLUPART_OPTIONS) &&
-         !UrlPart(reparsed, CURLUPART_QUERY) && !UrlPart(reparsed, CURLUPART_FRAGMENT);
+         SamePath(UrlPart(reparsed, CURLUPART_PATH), expected.path) &&
+         !UrlPart(reparsed, CURLUPART_USER) && !UrlPart(reparsed, CURLUPART_PASSWORD) &&
+         !UrlPart(reparsed, CURLUPART_OPTIONS) && !UrlPart(reparsed, CURLUPART_QUERY) &&
+         !UrlPart(reparsed, CURLUPART_FRAGMENT);
 }
 
 // The port the server name ends in: nullopt when it names none, 0 when it names one that is out

@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "platform/error.h"
@@ -71,9 +70,7 @@ std::optional<pid_t> ParseLockHolder(std::string_view content) {
 }
 
 std::optional<pid_t> FindOtherInstance(std::u16string_view name) {
-  const std::optional<std::string> folder =
-      InstanceLockFolder(std::getenv("XDG_RUNTIME_DIR"), std::getenv("HOME"));
-  const std::optional<std::string> path = folder ? InstanceLockPath(*folder, name) : std::nullopt;
+  const std::optional<std::string> path = InstanceLockPath(name);
   if (!path) {
     return std::nullopt;
   }

@@ -6,6 +6,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/posix/executable_path.h"
 #include "platform/posix/system_errors.h"
 #include "platform/posix/text_encoding.h"
 
@@ -14,9 +15,11 @@ namespace {
 
 constexpr size_t kLongestLinkTarget = 1 << 20;
 
-// The target of /proc/self/exe, which names the executable even when it was started through a
-// link or a relative path; empty, with errno set, on failure.
-std::string ExecutablePathBytes() {
+}  // namespace
+
+namespace posix {
+
+std::string ExecutablePath() {
   std::string target(256, '\0');
   while (target.size() <= kLongestLinkTarget) {
     const ssize_t length = readlink("/proc/self/exe", target.data(), target.size());
@@ -33,14 +36,14 @@ std::string ExecutablePathBytes() {
   return {};
 }
 
-}  // namespace
+}  // namespace posix
 
 uint32_t ProgramFileName(char16_t* buffer, uint32_t capacity) {
   if (buffer == nullptr && capacity > 0) {
     SetLastError(error_code::kInvalidParameter);
     return 0;
   }
-  const std::string bytes = ExecutablePathBytes();
+  const std::string bytes = posix::ExecutablePath();
   if (bytes.empty()) {
     posix::FailWithErrno(errno);
     return 0;

@@ -84,11 +84,23 @@ int ReadSchemaVersion(const Hive& hive, int64_t* version) {
   return result == SQLITE_ROW ? SQLITE_OK : result;
 }
 
+// SQLite answers a change of journal mode that meets another process's lock with SQLITE_BUSY at
+// once, without the busy handler: two processes that open a new hive together meet here, so the
+// wait the handler would make is made here, from the same budget.
+int UseWriteAheadLog(const Hive& hive) {
+  for (int attempts = 0;; ++attempts) {
+    const int result =
+        sqlite3_exec(hive.connection(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if ((result & 0xFF) != SQLITE_BUSY || WaitWithinBudget(nullptr, attempts) == 0) {
+      return result;
+    }
+  }
+}
+
 // WAL lets readers go on while another process writes. The mode is set before the schema so
 // that a creator killed in between leaves a hive that the next opener completes.
 int CreateSchema(const Hive& hive) {
-  int result =
-      sqlite3_exec(hive.connection(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+  int result = UseWriteAheadLog(hive);
   if (result != SQLITE_OK) {
     return result;
   }

@@ -42,7 +42,7 @@ void WaitForParent();
 std::string ThisProcessNumber();
 
 // Where the platform keeps the taken names, private to the test while it lives (on POSIX a
-// runtime folder of its own, which the instances it starts inherit).
+// registry hive of its own, beside which the locks lie, which the instances it starts inherit).
 class PrivateInstanceNames {
  public:
   PrivateInstanceNames();

@@ -658,6 +658,34 @@ TEST_F(InternetTest, PathThatLooksLikeAnotherHostStaysAPath) {
   EXPECT_EQ(head.substr(0, head.find('\n') + 1), kRequestLine.here());
 }
 
+// Either case of a percent escape names the same character, so neither is refused: libcurl
+// writes the escape's hex digits in lower case, WinINet as they were given.
+TEST_F(InternetTest, PercentEscapesOfEitherCaseStayInThePath) {
+  struct EscapeCase {
+    const char16_t* path;
+    PerPlatform<std::string> requestLine;
+  };
+  const EscapeCase cases[] = {
+      {u"/u%2Fp", {"POST /u%2fp HTTP/1.0\r\n", "POST /u%2Fp HTTP/1.0\r\n"}},
+      {u"/u%2fp", {"POST /u%2fp HTTP/1.0\r\n", "POST /u%2fp HTTP/1.0\r\n"}},
+      {u"/u/p", {"POST /u/p HTTP/1.0\r\n", "POST /u/p HTTP/1.0\r\n"}},
+      {u"/%7E%aB/x%3A", {"POST /%7e%ab/x%3a HTTP/1.0\r\n", "POST /%7E%aB/x%3A HTTP/1.0\r\n"}},
+  };
+  ScriptedHttpServer server({OkReply(""), OkReply(""), OkReply(""), OkReply("")});
+  for (const EscapeCase& c : cases) {
+    SCOPED_TRACE(Narrow(c.path));
+    Exchange exchange(server.HostText(), {.path = c.path});
+    ASSERT_NE(exchange.Request(), nullptr) << LastError();
+    ASSERT_TRUE(exchange.Send("")) << LastError();
+  }
+  const std::vector<pelmorand::test::ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string& head = requests[i].head;
+    EXPECT_EQ(head.substr(0, head.find('\n') + 1), cases[i].requestLine.here());
+  }
+}
+
 TEST_F(InternetTest, HeaderBlockCannotSmuggleALineBreak) {
   ScriptedHttpServer server({});
   Exchange exchange(server.HostText());

@@ -44,15 +44,16 @@ void EnsureClass(const char16_t* name, MessageHandler handler) {
 }
 
 // Each test sees no window of another instance of the program: POSIX finds those through the
-// runtime folder, here an empty one of the test's own.
+// lock files beside the registry hive, here one in an empty folder of the test's own.
 class WindowManager : public testing::Test {
  protected:
   void SetUp() override {
-    pelmorand::test::SetEnvironmentVariable("XDG_RUNTIME_DIR", runtime.path().string().c_str());
+    pelmorand::test::SetEnvironmentVariable("PELMORAND_REGISTRY",
+                                            hiveFolder.PathOf("registry.db").string().c_str());
     journal.clear();
   }
 
-  pelmorand::test::ScratchFolder runtime;
+  pelmorand::test::ScratchFolder hiveFolder;
 };
 
 // Takes the queue's messages up to the quit message, dispatching them; answers the ids of those

@@ -129,7 +129,7 @@ TEST(ServerCookiesTest, CookieWithAnExpiryDateGoesBackInLaterRunsUntilItExpires)
   // Where lasting cookies lie is each platform's own: WinINet keeps them in the user's profile;
   // on POSIX they lie in a file beside the hive that only the user may read.
   if (ThisPlatform() == Platform::kPosix) {
-    const std::filesystem::path file = device.Root() / "registry.cookies";
+    const std::filesystem::path file = device.Root() / "registry.db.cookies";
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -15,6 +15,7 @@
 #include "tests/end_to_end/test_device.h"
 #include "tests/faults/data_file_bytes.h"
 #include "tests/support/environment.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace pelmorand::test {
@@ -63,6 +64,49 @@ TEST_F(SingleInstance, ASecondUpdaterExitsAtOnceWhileTheFirstExchanges) {
   const ProcessOutcome firstOutcome = first[0]->Wait();
   EXPECT_EQ(firstOutcome.exitCode, 0);
   EXPECT_EQ(firstOutcome.standardError, "");
+  ASSERT_TRUE(SendLastRequest(server.Port(), kLastRequest));
+  EXPECT_EQ(server.Requests().size(), 2u) << "only the first updater reached the server";
+  EXPECT_EQ(device.ReadProgramFile("updc.dat"), DataFileBytes("new"));
+}
+
+// The lock keeps a second run off the device's hive and program folder, whatever session either
+// run was started from: a desktop's (its runtime folder) or a cron job's or a service's (none,
+// and maybe no home either).
+TEST_F(SingleInstance, RunsFromOtherSessionsOfTheSameDeviceLeaveAtOnceToo) {
+  TestDevice device;
+  SeedSettings(device);
+  device.WriteProgramFile("updc.dat", "old data");
+  std::promise<void> release;
+  ScriptedHttpServer server({HeldDataReply(release.get_future().share(), "new")});
+  device.PointAtServer(server.Port(), "/upd");
+  const ScratchFolder otherRuntime;
+
+  std::vector<std::unique_ptr<StartedProcess>> first;
+  first.push_back(device.StartUpdater());
+  WaitForTheFirstRequest(server, first);
+  ASSERT_EQ(server.Requests().size(), 1u) << "the first updater never reached the server";
+
+  struct Session {
+    const char* name;
+    std::vector<std::string> removed;
+    std::vector<std::string> added;
+  };
+  const Session sessions[] = {
+      {"another runtime folder",
+       {"XDG_RUNTIME_DIR"},
+       {"XDG_RUNTIME_DIR=" + otherRuntime.path().string()}},
+      {"no runtime folder and no home", {"XDG_RUNTIME_DIR", "HOME"}, {}},
+  };
+  for (const Session& session : sessions) {
+    const ProcessOutcome other =
+        device.StartUpdaterWith(session.removed, session.added)->Wait(std::chrono::seconds(60));
+    EXPECT_EQ(other.exitCode, 0) << session.name;
+    EXPECT_EQ(other.standardError, "") << session.name;
+  }
+  EXPECT_FALSE(first[0]->HasExited()) << "the first updater is still inside its exchange";
+
+  release.set_value();
+  EXPECT_EQ(first[0]->Wait().exitCode, 0);
   ASSERT_TRUE(SendLastRequest(server.Port(), kLastRequest));
   EXPECT_EQ(server.Requests().size(), 2u) << "only the first updater reached the server";
   EXPECT_EQ(device.ReadProgramFile("updc.dat"), DataFileBytes("new"));

@@ -147,6 +147,20 @@ std::unique_ptr<StartedProcess> TestDevice::StartUpdater(MessageBoxes boxes) {
                                           NextOutputStem("updater"), boxes);
 }
 
+std::unique_ptr<StartedProcess> TestDevice::StartUpdaterWith(
+    const std::vector<std::string>& removed, const std::vector<std::string>& added) {
+  std::vector<std::string> environment;
+  for (const std::string& variable : Environment()) {
+    const std::string name = variable.substr(0, variable.find('='));
+    if (std::find(removed.begin(), removed.end(), name) == removed.end()) {
+      environment.push_back(variable);
+    }
+  }
+  environment.insert(environment.end(), added.begin(), added.end());
+  return std::make_unique<StartedProcess>(UpdaterCopy(), std::vector<std::string>{}, environment,
+                                          NextOutputStem("updater"), MessageBoxes::kWatched);
+}
+
 ProcessOutcome TestDevice::RunUpdater() {
   return StartUpdater()->Wait();
 }

@@ -2,8 +2,8 @@
 // its files, and a registry that holds nothing of the program's when the test starts. The
 // registry is read and written with pelmorand-reg, as an installer or the main application
 // would.
-//   POSIX: a hive of the device's own and a runtime folder for the single-instance lock, so
-//   that devices may run side by side.
+//   POSIX: a hive of the device's own, beside which the single-instance lock lies, and a
+//   runtime folder of its own, so that devices may run side by side.
 //   Win32: the system's registry and the system's one instance name, so that tests using a
 //   device must not run at the same time in one Wine prefix (the CTest resource lock
 //   "program_registry").
@@ -83,14 +83,18 @@ class TestDevice {
 
   std::unique_ptr<StartedProcess> StartUpdater(MessageBoxes boxes = MessageBoxes::kWatched);
   ProcessOutcome RunUpdater();
+  // As StartUpdater, with the variables `removed` left out of its environment and `added`
+  // ("NAME=value") put in: a run started from another session, say.
+  std::unique_ptr<StartedProcess> StartUpdaterWith(const std::vector<std::string>& removed,
+                                                   const std::vector<std::string>& added);
   // The updater as a user whom a file's mode or read-only attribute binds. POSIX: a run as root
   // is started without the capabilities that override file modes (setpriv), so that it may
   // write only what the files' owner may; Win32: the read-only attribute binds every user.
   std::unique_ptr<StartedProcess> StartUpdaterBoundByFileModes();
 
   // Makes the single-instance lock unavailable to the device's updaters, so that each one goes
-  // on as a first instance and runs may overlap. POSIX: the lock's folder in the runtime folder
-  // is a file; Win32: the instance name is taken by an object that is no mutex.
+  // on as a first instance and runs may overlap. POSIX: others may write into the hive's folder;
+  // Win32: the instance name is taken by an object that is no mutex.
   void BreakInstanceLock();
 
  private:

@@ -1,7 +1,5 @@
 #include <unistd.h>
 
-#include <fstream>
-
 #include "tests/end_to_end/test_device.h"
 
 namespace pelmorand::test {
@@ -28,6 +26,8 @@ struct TestDevice::Place {
 TestDevice::TestDevice()
     : programFolder_(root_.path() / "device"),
       place_(std::make_unique<Place>(Place{root_.path() / "registry.db", root_.path() / "run"})) {
+  // The hive's folder, where the single-instance lock lies too, is nobody else's to write into.
+  std::filesystem::permissions(root_.path(), std::filesystem::perms::owner_all);
   std::filesystem::create_directory(programFolder_);
   std::filesystem::create_directory(place_->runtimeFolder);
   std::filesystem::permissions(place_->runtimeFolder, std::filesystem::perms::owner_all);
@@ -62,11 +62,10 @@ std::unique_ptr<StartedProcess> TestDevice::StartUpdaterBoundByFileModes() {
       Environment(), NextOutputStem("updater"));
 }
 
-// The lock file's folder cannot be made where a file has its name.
+// No lock is taken in a hive's folder that others may write into.
 void TestDevice::BreakInstanceLock() {
-  const std::filesystem::path folder = place_->runtimeFolder / "pelmorand";
-  std::filesystem::remove_all(folder);
-  std::ofstream(folder) << "no folder";
+  std::filesystem::permissions(root_.path(), std::filesystem::perms::group_write,
+                               std::filesystem::perm_options::add);
 }
 
 Platform ThisPlatform() {

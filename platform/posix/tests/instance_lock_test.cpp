@@ -1,5 +1,5 @@
-// The lock file, its private folder and the signal that asks an instance forward are how Linux
-// keeps one instance; Windows has a named mutex and its window.
+// The lock file beside the hive, its private folder and the signal that asks an instance forward
+// are how Linux keeps one instance; Windows has a named mutex and its window.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -68,28 +68,78 @@ using pelmorand::test::ScratchFolder;
 
 using tests::OtherInstance;
 
+constexpr std::string_view kTryRole = "--try-instance";
+
 const std::string kTaken = std::to_string(error_code::kAlreadyExists);
 const std::string kFree = std::to_string(error_code::kSuccess);
 
+// The variables that could steer where a lock lies; each test puts back what it changed.
+constexpr const char* kVariables[] = {"PELMORAND_REGISTRY", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
+                                      "HOME"};
+
+void Set(const char* name, const std::optional<std::string>& value) {
+  if (value) {
+    setenv(name, value->c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
 class InstanceLock : public testing::Test {
  protected:
-  void SetUp() override { setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1); }
+  void SetUp() override {
+    for (const char* name : kVariables) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    std::filesystem::permissions(hiveFolder.path(), std::filesystem::perms::owner_all);
+    UseHive(hiveFolder.PathOf("registry.db"));
+  }
 
-  std::string LockFolder() const { return runtime.PathOf("pelmorand").string(); }
-  std::string LockFile() const { return LockFolder() + "/" + kInstanceName + ".lock"; }
+  void TearDown() override {
+    for (size_t i = 0; i < std::size(kVariables); ++i) {
+      Set(kVariables[i], saved_[i]);
+    }
+  }
 
-  ScratchFolder runtime;
+  static void UseHive(const std::filesystem::path& hive) {
+    setenv("PELMORAND_REGISTRY", hive.c_str(), 1);
+  }
+
+  // The lock files of the instance name in `folder`.
+  static std::vector<std::filesystem::path> LockFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    const std::string prefix = std::string("registry.db.") + kInstanceName + ".";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix) && name.ends_with(".lock")) {
+        files.push_back(entry.path());
+      }
+    }
+    return files;
+  }
+
+  ScratchFolder hiveFolder;
+
+ private:
+  std::vector<std::optional<std::string>> saved_;
 };
 
-TEST_F(InstanceLock, FirstTakesTheNameInAPrivateFolderAndNamesItself) {
+TEST_F(InstanceLock, FirstTakesTheNameBesideTheHiveInFoldersMadePrivateAndNamesItself) {
+  UseHive(hiveFolder.PathOf("state/pelmorand/registry.db"));
   SetLastError(error_code::kAlreadyExists);
   EXPECT_NE(CreateNamedMutex(kWideInstanceName), nullptr);
   EXPECT_EQ(LastError(), error_code::kSuccess);
 
-  struct stat folder {};
-  ASSERT_EQ(stat(LockFolder().c_str(), &folder), 0);
-  EXPECT_EQ(folder.st_mode & 0777, 0700u);
-  EXPECT_EQ(ReadBytes(LockFile()), std::to_string(getpid()) + "\n");
+  for (const char* folder : {"state", "state/pelmorand"}) {
+    struct stat status {};
+    ASSERT_EQ(stat(hiveFolder.PathOf(folder).c_str(), &status), 0) << folder;
+    EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
+  }
+  const std::vector<std::filesystem::path> files =
+      LockFilesIn(hiveFolder.PathOf("state/pelmorand"));
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(ReadBytes(files[0]), std::to_string(getpid()) + "\n");
 }
 
 TEST_F(InstanceLock, KilledHoldersLockFileIsTakenOver) {
@@ -100,7 +150,9 @@ TEST_F(InstanceLock, KilledHoldersLockFileIsTakenOver) {
 
   EXPECT_NE(CreateNamedMutex(kWideInstanceName), nullptr);
   EXPECT_EQ(LastError(), error_code::kSuccess);
-  EXPECT_EQ(ReadBytes(LockFile()), std::to_string(getpid()) + "\n");
+  const std::vector<std::filesystem::path> files = LockFilesIn(hiveFolder.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(ReadBytes(files[0]), std::to_string(getpid()) + "\n");
 }
 
 TEST_F(InstanceLock, SecondFindsTheFirstAndAsksItForward) {
@@ -126,96 +178,106 @@ TEST_F(InstanceLock, AskingForwardLeavesAFirstThatDoesNotListenUnharmed) {
 }
 
 TEST_F(InstanceLock, LockFileNamingAnotherProgramLeadsNowhere) {
-  ASSERT_EQ(mkdir(LockFolder().c_str(), 0700), 0);
+  const std::optional<std::string> lockFile = InstanceLockPath(kWideInstanceName);
+  ASSERT_TRUE(lockFile.has_value());
   // Process 1 is alive but runs another program.
-  std::ofstream(LockFile()) << "1\n";
+  std::ofstream(*lockFile) << "1\n";
   EXPECT_EQ(FindTopLevelWindow(kWideInstanceName), nullptr);
 }
 
-TEST_F(InstanceLock, LockFolderThatIsALinkIsRefused) {
-  ScratchFolder elsewhere;
-  ASSERT_EQ(symlink(elsewhere.path().c_str(), LockFolder().c_str()), 0);
-  EXPECT_EQ(CreateNamedMutex(kWideInstanceName), nullptr);
-  EXPECT_EQ(LastError(), error_code::kAccessDenied);
-  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+// A run from a desktop session and one from a cron job or a service differ in their variables,
+// not in the hive and program folder they use: each is the same program on the same state. The
+// lock follows the hive wherever it really lies, through links too.
+TEST_F(InstanceLock, FollowsTheHiveNotTheSessionsVariables) {
+  ScratchFolder otherRuntime;
+  std::filesystem::permissions(otherRuntime.path(), std::filesystem::perms::owner_all);
+  ScratchFolder readOnlyHome;
+  std::filesystem::permissions(
+      readOnlyHome.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  ScratchFolder links;
+  std::filesystem::create_directory_symlink(hiveFolder.path(), links.PathOf("hive folder"));
+  OtherInstance first(kHoldRole, kInstanceName);
+  ASSERT_EQ(first.ReadLine(), kFree);
+
+  struct Session {
+    const char* name;
+    const char* variable;
+    std::optional<std::string> value;
+    const std::string& answer;
+  };
+  const Session sessions[] = {
+      {"another runtime folder", "XDG_RUNTIME_DIR", otherRuntime.path().string(), kTaken},
+      {"no runtime folder", "XDG_RUNTIME_DIR", std::nullopt, kTaken},
+      {"no home", "HOME", std::nullopt, kTaken},
+      {"a read-only home", "HOME", readOnlyHome.path().string(), kTaken},
+      {"the hive through a linked folder", "PELMORAND_REGISTRY",
+       links.PathOf("hive folder/registry.db").string(), kTaken},
+      {"another hive", "PELMORAND_REGISTRY", otherRuntime.PathOf("registry.db").string(), kFree},
+  };
+  for (const Session& session : sessions) {
+    SCOPED_TRACE(session.name);
+    const char* before = std::getenv(session.variable);
+    const std::optional<std::string> kept =
+        before ? std::optional<std::string>(before) : std::nullopt;
+    Set(session.variable, session.value);
+    OtherInstance second(kTryRole, kInstanceName);
+    Set(session.variable, kept);
+    EXPECT_EQ(second.ReadLine(), session.answer);
+    EXPECT_EQ(second.Wait(), 0);
+  }
+  first.LetGo();
+  EXPECT_EQ(first.Wait(), 0);
 }
 
-TEST_F(InstanceLock, LockFolderOthersMayWriteIntoIsRefused) {
+TEST_F(InstanceLock, HiveFolderOthersMayWriteIntoHoldsNoLock) {
   struct ModeCase {
     mode_t mode;
     bool accepted;
   };
   const ModeCase cases[] = {{0700, true},  {0755, true},  {0770, false},
                             {0702, false}, {0777, false}, {01777, false}};
+  const std::filesystem::path folder = hiveFolder.PathOf("hive");
+  UseHive(folder / "registry.db");
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << std::oct << c.mode);
-    std::filesystem::remove_all(LockFolder());
-    ASSERT_EQ(mkdir(LockFolder().c_str(), 0700), 0);
-    ASSERT_EQ(chmod(LockFolder().c_str(), c.mode), 0);
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
     const NamedMutex mutex = CreateNamedMutex(kWideInstanceName);
     EXPECT_EQ(mutex != nullptr, c.accepted);
     EXPECT_EQ(LastError(), c.accepted ? error_code::kSuccess : error_code::kAccessDenied);
-    EXPECT_EQ(std::filesystem::exists(LockFile()), c.accepted);
+    EXPECT_EQ(LockFilesIn(folder).size(), c.accepted ? 1u : 0u);
   }
 }
 
-TEST_F(InstanceLock, LockFolderOfAnotherUserIsRefused) {
+TEST_F(InstanceLock, HiveFolderOfAnotherUserHoldsNoLock) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "only root can give a folder to another user";
   }
-  ASSERT_EQ(mkdir(LockFolder().c_str(), 0700), 0);
-  ASSERT_EQ(chown(LockFolder().c_str(), 65534, 65534), 0);
+  const std::filesystem::path folder = hiveFolder.PathOf("hive");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  UseHive(folder / "registry.db");
   EXPECT_EQ(CreateNamedMutex(kWideInstanceName), nullptr);
   EXPECT_EQ(LastError(), error_code::kAccessDenied);
 }
 
-TEST(InstanceLockFolder, IsTheRuntimeFolderElseUnderTheHomeNeverTmp) {
-  struct FolderCase {
-    const char* runtime;
-    const char* home;
-    std::optional<std::string> folder;
-  };
-  const FolderCase cases[] = {
-      {"/run/user/1000", "/home/a", "/run/user/1000/pelmorand"},
-      {"/run/user/1000", nullptr, "/run/user/1000/pelmorand"},
-      {nullptr, "/home/a", "/home/a/.local/state/pelmorand"},
-      {"", "/home/a", "/home/a/.local/state/pelmorand"},
-      {"run/user/1000", "/home/a", "/home/a/.local/state/pelmorand"},
-      {nullptr, nullptr, std::nullopt},
-      {nullptr, "home/a", std::nullopt},
-  };
-  for (const FolderCase& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << (c.runtime ? c.runtime : "(unset)") << " " << (c.home ? c.home : "(unset)"));
-    EXPECT_EQ(InstanceLockFolder(c.runtime, c.home), c.folder);
-  }
+// Only the user can plant a name in the hive's folder; the lock is still never taken through it.
+TEST_F(InstanceLock, LinkAtTheLockPathIsNotFollowed) {
+  const std::optional<std::string> lockFile = InstanceLockPath(kWideInstanceName);
+  ASSERT_TRUE(lockFile.has_value());
+  ScratchFolder elsewhere;
+  ASSERT_EQ(symlink(elsewhere.PathOf("lock").c_str(), lockFile->c_str()), 0);
+  EXPECT_EQ(CreateNamedMutex(kWideInstanceName), nullptr);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
 }
 
-// Without a runtime folder the lock goes under the home, whose missing folders are made
-// private; a folder someone else made in /tmp first changes nothing.
-TEST_F(InstanceLock, WithoutARuntimeFolderTheNameIsTakenUnderTheHome) {
-  ScratchFolder home;
-  const char* const oldHome = std::getenv("HOME");
-  const std::optional<std::string> keptHome =
-      oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
-  setenv("HOME", home.path().c_str(), 1);
-  unsetenv("XDG_RUNTIME_DIR");
-
-  EXPECT_NE(CreateNamedMutex(u"held-under-home"), nullptr);
-  EXPECT_EQ(LastError(), error_code::kSuccess);
-  const std::string state = home.PathOf(".local/state").string();
-  struct stat folder {};
-  ASSERT_EQ(stat((state + "/pelmorand").c_str(), &folder), 0);
-  EXPECT_EQ(folder.st_mode & 0777, 0700u);
-  ASSERT_EQ(stat(state.c_str(), &folder), 0);
-  EXPECT_EQ(folder.st_mode & 0777, 0700u);
-  EXPECT_EQ(ReadBytes(state + "/pelmorand/held-under-home.lock"), std::to_string(getpid()) + "\n");
-
-  if (keptHome) {
-    setenv("HOME", keptHome->c_str(), 1);
-  } else {
-    unsetenv("HOME");
+TEST_F(InstanceLock, WithoutAHiveLocationThereIsNoLock) {
+  for (const char* name : kVariables) {
+    unsetenv(name);
   }
+  EXPECT_EQ(CreateNamedMutex(kWideInstanceName), nullptr);
+  EXPECT_EQ(LastError(), error_code::kPathNotFound);
 }
 
 struct LockContentCase {

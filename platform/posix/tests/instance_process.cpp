@@ -98,17 +98,19 @@ std::string ThisProcessNumber() {
 }
 
 struct PrivateInstanceNames::Place {
-  pelmorand::test::ScratchFolder runtime;
+  pelmorand::test::ScratchFolder hiveFolder;
 };
 
+// The locks lie beside the hive, in a folder nobody else may write into.
 PrivateInstanceNames::PrivateInstanceNames() : place_(std::make_unique<Place>()) {
-  setenv("XDG_RUNTIME_DIR", place_->runtime.path().c_str(), 1);
+  std::filesystem::permissions(place_->hiveFolder.path(), std::filesystem::perms::owner_all);
+  setenv("PELMORAND_REGISTRY", place_->hiveFolder.PathOf("registry.db").c_str(), 1);
 }
 
 PrivateInstanceNames::~PrivateInstanceNames() = default;
 
 bool PrivateInstanceNames::ready() const {
-  return std::filesystem::is_directory(place_->runtime.path());
+  return std::filesystem::is_directory(place_->hiveFolder.path());
 }
 
 }  // namespace platform::tests

@@ -1,5 +1,6 @@
 # HTTP service on libcurl.
 target_sources(pelmorand_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/internet_cookie_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_cookie_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_cookie_jar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internet_cookie_line.cpp

@@ -1,59 +1,31 @@
 #include "platform/posix/internet_cookie_jar.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <charconv>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "platform/posix/internet_cookie_fields.h"
 
 namespace platform::http {
 namespace {
 
 constexpr std::string_view kFileHeader = "# Netscape HTTP Cookie File\n";
 
-// Domain, whether subdomains match, path, secure, expiry, name, value.
-constexpr size_t kFields = 7;
-
 }  // namespace
 
 std::optional<LastingCookie> ParseLastingCookie(std::string_view line, long long now) {
-  std::array<std::string_view, kFields> fields;
-  size_t start = 0;
-  for (size_t i = 0; i < kFields; ++i) {
-    const size_t tab = line.find('\t', start);
-    if ((tab == std::string_view::npos) != (i == kFields - 1)) {
-      return std::nullopt;
-    }
-    fields[i] = line.substr(start, tab - start);
-    start = tab + 1;
-  }
-  long long expires = 0;
-  const std::string_view expiry = fields[4];
-  const auto [end, failure] =
-      std::from_chars(expiry.data(), expiry.data() + expiry.size(), expires);
-  if (failure != std::errc() || end != expiry.data() + expiry.size() || expires <= now) {
-    return std::nullopt;
-  }
-  std::string_view domain = fields[0];
-  if (domain.starts_with("#HttpOnly_")) {
-    domain.remove_prefix(10);
-  } else if (domain.starts_with('#')) {
-    return std::nullopt;
-  }
-  if (domain.starts_with('.')) {
-    domain.remove_prefix(1);
-  }
-  if (domain.empty()) {
+  const std::optional<CookieFields> fields = ParseCookieFields(line);
+  if (!fields || fields->expires <= now) {
     return std::nullopt;
   }
   LastingCookie cookie;
-  cookie.host.reserve(domain.size());
-  for (const char c : domain) {
+  cookie.host.reserve(fields->domain.size());
+  for (const char c : fields->domain) {
     cookie.host.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
-  cookie.key = cookie.host + '\t' + std::string(fields[2]) + '\t' + std::string(fields[5]);
+  cookie.key = cookie.host + '\t' + fields->path + '\t' + fields->name;
   cookie.line = line;
   return cookie;
 }

@@ -3,72 +3,26 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <charconv>
 #include <ctime>
 #include <memory>
 #include <mutex>
 
+#include "platform/posix/internet_cookie_fields.h"
 #include "platform/posix/internet_cookie_file.h"
 #include "platform/posix/internet_cookie_jar.h"
 
 namespace platform::http {
 namespace {
 
-struct ShareCleanup {
-  void operator()(CURLSH* share) const { curl_share_cleanup(share); }
-};
 struct EasyCleanup {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
-
-// One line of libcurl's cookie list: domain, whether subdomains match, path, secure, expiry
-// (0 for a cookie of the session), name, value.
-struct CookieLine {
-  std::string domain;
-  bool subdomains = false;
-  std::string path;
-  bool secure = false;
-  long long expires = 0;
-  std::string name;
-  std::string value;
-};
-
-bool ParseCookieLine(std::string_view line, CookieLine* cookie) {
-  std::vector<std::string_view> fields;
-  for (size_t start = 0;;) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab - start));
-    if (tab == std::string_view::npos) {
-      break;
-    }
-    start = tab + 1;
-  }
-  if (fields.size() < 7) {
-    return false;
-  }
-  std::string_view domain = fields[0];
-  if (domain.starts_with("#HttpOnly_")) {
-    domain.remove_prefix(10);
-  }
-  if (domain.starts_with('.')) {
-    domain.remove_prefix(1);
-  }
-  cookie->domain = domain;
-  cookie->subdomains = fields[1] == "TRUE";
-  cookie->path = fields[2];
-  cookie->secure = fields[3] == "TRUE";
-  const std::string_view expires = fields[4];
-  cookie->name = fields[5];
-  cookie->value = fields[6];
-  return std::from_chars(expires.data(), expires.data() + expires.size(), cookie->expires).ec ==
-         std::errc();
-}
 
 bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-bool DomainMatches(const CookieLine& cookie, std::string_view host) {
+bool DomainMatches(const CookieFields& cookie, std::string_view host) {
   if (SameText(cookie.domain, host)) {
     return true;
   }
@@ -94,12 +48,10 @@ bool PathMatches(std::string_view cookiePath, std::string_view path) {
 
 class CookieStore {
  public:
-  CookieStore() : share_(curl_share_init()), easy_(curl_easy_init()), file_(CookieFilePath()) {
-    if (share_ == nullptr || easy_ == nullptr ||
-        curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK ||
-        curl_easy_setopt(easy_.get(), CURLOPT_SHARE, share_.get()) != CURLE_OK ||
-        curl_easy_setopt(easy_.get(), CURLOPT_COOKIEFILE, "") != CURLE_OK) {
-      share_.reset();
+  // The store's cookies live in the cookie engine of a handle of its own, which never transfers.
+  CookieStore() : easy_(curl_easy_init()), file_(CookieFilePath()) {
+    if (easy_ == nullptr || curl_easy_setopt(easy_.get(), CURLOPT_COOKIEFILE, "") != CURLE_OK) {
+      easy_.reset();
       return;
     }
     Load();
@@ -109,12 +61,12 @@ class CookieStore {
   // thereby removes it.
   void Keep(const std::vector<std::string>& lines, bool overTls) {
     std::lock_guard lock(mutex_);
-    if (share_ == nullptr) {
+    if (easy_ == nullptr) {
       return;
     }
     for (const std::string& line : lines) {
-      CookieLine cookie;
-      if (ParseCookieLine(line, &cookie) && (overTls || !cookie.secure)) {
+      const std::optional<CookieFields> cookie = ParseCookieFields(line);
+      if (cookie && (overTls || !cookie->secure)) {
         curl_easy_setopt(easy_.get(), CURLOPT_COOKIELIST, line.c_str());
       }
     }
@@ -123,19 +75,19 @@ class CookieStore {
   std::vector<std::string> CookiesFor(std::string_view host, std::string_view path, bool overTls) {
     std::lock_guard lock(mutex_);
     const long long now = std::time(nullptr);
-    std::vector<CookieLine> matching;
+    std::vector<CookieFields> matching;
     for (const std::string& line : Lines()) {
-      CookieLine cookie;
-      if (ParseCookieLine(line, &cookie) && (cookie.expires == 0 || cookie.expires > now) &&
-          (!cookie.secure || overTls) && DomainMatches(cookie, host) &&
-          PathMatches(cookie.path, path)) {
-        matching.push_back(std::move(cookie));
+      std::optional<CookieFields> cookie = ParseCookieFields(line);
+      if (cookie && (cookie->expires == 0 || cookie->expires > now) &&
+          (!cookie->secure || overTls) && DomainMatches(*cookie, host) &&
+          PathMatches(cookie->path, path)) {
+        matching.push_back(std::move(*cookie));
       }
     }
     std::stable_sort(matching.begin(), matching.end(),
                      [](const auto& a, const auto& b) { return a.path.size() > b.path.size(); });
     std::vector<std::string> pairs;
-    for (const CookieLine& cookie : matching) {
+    for (const CookieFields& cookie : matching) {
       pairs.push_back(cookie.name + "=" + cookie.value);
     }
     return pairs;
@@ -145,7 +97,7 @@ class CookieStore {
   // run's changes are made to what the file holds now.
   void Save() {
     std::lock_guard lock(mutex_);
-    if (share_ == nullptr || file_.empty()) {
+    if (easy_ == nullptr || file_.empty()) {
       return;
     }
     const long long now = std::time(nullptr);
@@ -169,7 +121,7 @@ class CookieStore {
   std::vector<std::string> Lines() {
     std::vector<std::string> lines;
     curl_slist* list = nullptr;
-    if (share_ == nullptr ||
+    if (easy_ == nullptr ||
         curl_easy_getinfo(easy_.get(), CURLINFO_COOKIELIST, &list) != CURLE_OK) {
       return lines;
     }
@@ -201,7 +153,6 @@ class CookieStore {
   }
 
   std::mutex mutex_;
-  std::unique_ptr<CURLSH, ShareCleanup> share_;
   std::unique_ptr<CURL, EasyCleanup> easy_;
   std::string file_;
   // The lasting cookies as this run last read or wrote them.

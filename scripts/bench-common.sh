@@ -20,17 +20,23 @@ start_answer_server() {
   "$bin/pelmorand-bench-server" --bodies "$work/bodies" --record "$work/request.body" \
     >"$work/server.out" 2>&1 &
   server_pid=$!
+  port=$(listening_port "$work/server.out" "$server_pid" "the answer server") || exit 1
+}
+
+# The port an answer server started as process PID says it listens on in OUTPUT; ends the script
+# when it has died or not said so within ten seconds. Usage: listening_port OUTPUT PID NAME
+listening_port() {
   tries=0
-  until grep -q '^listening on ' "$work/server.out"; do
-    if ! kill -0 "$server_pid" 2>/dev/null || [ "$tries" -ge 100 ]; then
-      echo "the answer server did not start:" >&2
-      cat "$work/server.out" >&2
+  until grep -q '^listening on ' "$1"; do
+    if ! kill -0 "$2" 2>/dev/null || [ "$tries" -ge 100 ]; then
+      echo "$3 did not start:" >&2
+      cat "$1" >&2
       exit 1
     fi
     tries=$((tries + 1))
     sleep 0.1
   done
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/server.out")
+  sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$1"
 }
 
 stop_answer_server() {

@@ -44,17 +44,8 @@ gzip -9 -n -c "$folder/city" >"$folder/city.gz"
 "$bin/pelmorand-bench-server" --bodies "$folder" --rate "$rate" >"$work/slow-server.out" 2>&1 &
 slow_pid=$!
 trap 'kill "$slow_pid" 2>/dev/null || true' EXIT
-tries=0
-until grep -q '^listening on ' "$work/slow-server.out"; do
-  if ! kill -0 "$slow_pid" 2>/dev/null || [ "$tries" -ge 100 ]; then
-    echo "the paced answer server did not start:" >&2
-    cat "$work/slow-server.out" >&2
-    exit 1
-  fi
-  tries=$((tries + 1))
-  sleep 0.1
-done
-slow_port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/slow-server.out")
+slow_port=$(listening_port "$work/slow-server.out" "$slow_pid" "the paced answer server") ||
+  exit 1
 
 plain_bytes=$(wc -c <"$folder/city")
 gzip_bytes=$(wc -c <"$folder/city.gz")
